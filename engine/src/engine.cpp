@@ -50,7 +50,13 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
   // Objects go first (their OnDestroy may still post or tween), then the waiting tasks with the scheduler.
   scene_.reset();
+  while (!services_.empty()) services_.pop_back();
   platform_.reset();
+  std::vector<Posted> dropped;
+  {
+    std::lock_guard lock(postMutex_);
+    dropped.swap(posted_);
+  }
   g_current = previous_;
   if (previous_) Scene::SetActive(&previous_->GetScene());
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
@@ -76,6 +78,26 @@ class Engine {
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
+  /// Engine-wide services (asset catalog, UI event system, audio), one per kind; released after the scene.
+  template <class T>
+  T* FindService() {
+    for (auto& [type, ptr] : services_) {
+      if (type == typeid(T)) return static_cast<T*>(ptr.get());
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& SetService(std::shared_ptr<T> service) {
+    for (auto& [type, ptr] : services_) {
+      if (type == typeid(T)) {
+        ptr = service;
+        return *service;
+      }
+    }
+    services_.emplace_back(typeid(T), service);
+    return *service;
+  }
+
   /// Hands a call to the frame loop; any thread. It runs at step 2 of a later frame.
   void Post(std::function<void()> fn);
   static void PostToMainThread(std::function<void()> fn) { Current().Post(std::move(fn)); }
@@ -107,6 +129,7 @@ class Engine {
   Timers timers_;
   Tweens tweens_;
   std::unique_ptr<Platform> platform_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
   struct Posted {
     uint64_t frame;

@@ -1,0 +1,41 @@
+// An event without arguments: listeners added in code, and bindings authored in content.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/serialize.h"
+
+namespace engine {
+
+class Event {
+ public:
+  using Listener = std::function<void()>;
+  /// An authored binding: a method, registered by name, on a component.
+  struct Binding {
+    Handle<Component> target;
+    const TypeInfo* type = nullptr;
+    std::string method;
+  };
+
+  void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  /// Runs the authored bindings, then the listeners added in code, in the order they were added.
+  void Invoke() const;
+  size_t ListenerCount() const { return listeners_.size() + bindings_.size(); }
+  std::vector<Binding>& Bindings() { return bindings_; }
+  const std::vector<Binding>& Bindings() const { return bindings_; }
+
+ private:
+  std::vector<Binding> bindings_;
+  std::vector<Listener> listeners_;
+};
+
+/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
+template <>
+struct Serde<Event> {
+  static void Read(const Json& j, Event& v, ReadContext& ctx);
+  static void Copy(Event& d, const Event& s, CopyContext& ctx);
+};
+
+}  // namespace engine
