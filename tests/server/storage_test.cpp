@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,28 @@ TEST_F(StorageTest, FilesThatCannotServeAreRefusedAtOpen) {
   }
   // A refused file is left as it was.
   EXPECT_EQ(FileBytes(garbage), std::string(4096, 'x'));
+}
+
+TEST_F(StorageTest, StorageFailureIsAnInternalErrorWithOneLogLineAndNoSecrets) {
+  std::unique_ptr<GameService> service = OpenService();
+  ASSERT_TRUE(service);
+  const std::string device = "android-broken-5e1d";
+  Result<LoginResult> login = service->LoginWithDevice(kTitle, device, true);
+  ASSERT_TRUE(login);
+  const std::string ticket = login.Value().sessionTicket;
+  // Another program breaks the file under the running service.
+  Sql(path_, "DROP TABLE user_data");
+  ::testing::internal::CaptureStderr();
+  Result<std::int64_t> write = service->UpdateUserData(ticket, {{"UserData", "{}"}}, Permission::kPrivate);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Outcome(write), "InternalError");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("UpdateUserData"), std::string::npos) << log;
+  EXPECT_EQ(log.find(ticket), std::string::npos);
+  EXPECT_EQ(log.find(device), std::string::npos);
+  // Calls that do not need the lost table go on working.
+  EXPECT_TRUE(service->UpdateDisplayName(ticket, "Survivor"));
+  EXPECT_TRUE(service->UpdateStatistics(ticket, {{"score", 3}}));
 }
 
 TEST_F(StorageTest, ConcurrentCallsAllLand) {
