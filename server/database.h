@@ -1,0 +1,36 @@
+// Database: one SQLite connection in WAL mode with full sync, so an acknowledged write survives a crash.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/result.h"
+#include "server/statement.h"
+
+struct sqlite3;
+
+namespace server {
+
+class Database {
+ public:
+  /// Opens or creates the file (":memory:" for a private in-memory database) and checks it is a database.
+  static Result<std::unique_ptr<Database>> Open(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  /// Compiles a statement; throws StorageFailure on bad SQL.
+  Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+  /// Runs SQL text without parameters (schema and transaction control); throws StorageFailure.
+  void Execute(const std::string& sql);
+  /// Rows changed by the latest INSERT, UPDATE or DELETE.
+  std::int64_t Changes() const;
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+
+  sqlite3* db_;
+};
+
+}  // namespace server

@@ -1,0 +1,14 @@
+// How deeply a JSON document nests; nlohmann copies and writes documents recursively, so depth is checked
+// first.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+
+namespace server {
+
+/// True when arrays and objects nest more than limit levels (a lone object is one level); walks without
+/// recursion so a hostile document cannot exhaust the stack.
+bool NestedDeeperThan(const nlohmann::json& root, std::size_t limit);
+
+}  // namespace server

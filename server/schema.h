@@ -1,0 +1,18 @@
+// Schema: the tables of the game backend, created on first open and checked on every later one.
+#pragma once
+
+#include "server/database.h"
+#include "server/result.h"
+
+namespace server {
+
+class Schema {
+ public:
+  /// The layout version this build writes and reads (SQLite's user_version).
+  static constexpr int kVersion = 1;
+
+  /// Creates the tables in an empty database, or checks that an existing one has this layout.
+  static Result<void> Prepare(Database& db);
+};
+
+}  // namespace server
