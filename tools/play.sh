@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target chroma_volley
-exec build/release/core/chroma_volley "$@"
+exec build/release/chroma_volley "$@"
