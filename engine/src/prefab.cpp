@@ -267,6 +267,7 @@ std::shared_ptr<Asset> ReadDataAsset(const Json& j, const PrefabReader::AssetLoo
   auto made = info->makeAsset();
   info->ReadFields(j, info->fromAsset(made.get()), ctx);
   ctx.RunFixups();
+  made->OnLoaded();
   return made;
 }
 

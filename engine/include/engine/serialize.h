@@ -48,6 +48,8 @@ class Asset {
   void SetAddress(std::string address) { address_ = std::move(address); }
   /// The root object of a prefab template; nullptr for other assets.
   virtual GameObject* TemplateRoot() const { return nullptr; }
+  /// Runs once a data asset has been read: fix-ups and checks of the content; throw ContentError to refuse it.
+  virtual void OnLoaded() {}
 
  private:
   std::string address_;
