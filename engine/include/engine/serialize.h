@@ -501,6 +501,7 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
     v = std::dynamic_pointer_cast<T>(made);
     if (!v) ctx.Fail("'" + info->name + "' is not of the expected kind");
     info->ReadFields(j, info->fromAsset(made.get()), ctx);
+    made->OnLoaded();
   }
   static void Copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, CopyContext&) { d = s; }
 };
