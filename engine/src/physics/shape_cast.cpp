@@ -74,9 +74,10 @@ std::optional<SweepHit> SweepBox(const Sweep& sweep, const PlacedBox& box, float
   // Start: how far the centre lies outside (or inside) the box itself.
   const float qx = std::fabs(o.x) - h.x, qy = std::fabs(o.y) - h.y;
   const Vec2 faceNormal = qx > qy ? Vec2{SignOf(o.x), 0} : Vec2{0, SignOf(o.y)};
-  const float outside = Vec2{std::max(qx, 0.f), std::max(qy, 0.f)}.Length();
-  const float signedDistance = outside + std::min(std::max(qx, qy), 0.f);
-  if (signedDistance <= r) {
+  const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+  // Most sweeps start well clear of the box; only the others need the signed distance itself.
+  if (ox * ox + oy * oy <= r * r) {
+    const float signedDistance = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f);
     Vec2 point, normal;
     if (qx > 0 || qy > 0) {
       point = {std::clamp(o.x, -h.x, h.x), std::clamp(o.y, -h.y, h.y)};

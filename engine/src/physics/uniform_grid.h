@@ -114,22 +114,24 @@ void UniformGrid::Sweep(Vec2 origin, Vec2 direction, float radius, float maxDist
     return int32_t(v);
   };
 
+  const double invDa = 1 / da, invCs = 1 / cs;
   const double aEnd = oa + da * double(limit);
   const double aLo = std::min(oa, aEnd) - pad, aHi = std::max(oa, aEnd) + pad;
   if (aHi < a0 || aLo > a0 + double(columns) * cs) return;
-  const int32_t first = cellIndex(((da > 0 ? aLo : aHi) - a0) / cs, columns);
-  const int32_t last = cellIndex(((da > 0 ? aHi : aLo) - a0) / cs, columns);
+  const int32_t first = cellIndex(((da > 0 ? aLo : aHi) - a0) * invCs, columns);
+  const int32_t last = cellIndex(((da > 0 ? aHi : aLo) - a0) * invCs, columns);
   const int32_t step = da > 0 ? 1 : -1;
+  // Entering and leaving a column's reach: the near and far borders (in the direction of travel), padded.
+  const double nearOffset = (da > 0 ? -pad : cs + pad) - oa, farOffset = (da > 0 ? cs + pad : -pad) - oa;
   for (int32_t c = first;; c += step) {
-    // The stretch of the sweep whose circle can reach into this column.
-    const double lo = a0 + double(c) * cs - pad, hi = a0 + double(c + 1) * cs + pad;
-    const double tIn = std::max(((da > 0 ? lo : hi) - oa) / da, 0.0);
+    const double border = a0 + double(c) * cs;
+    const double tIn = std::max((border + nearOffset) * invDa, 0.0);
     if (tIn > double(limit)) break;
-    const double tOut = std::min(((da > 0 ? hi : lo) - oa) / da, double(limit));
+    const double tOut = std::min((border + farOffset) * invDa, double(limit));
     const double bIn = ob + db * tIn, bOut = ob + db * tOut;
     const double bLo = std::min(bIn, bOut) - pad, bHi = std::max(bIn, bOut) + pad;
     if (bHi >= b0 && bLo <= b0 + double(rows) * cs) {
-      const int32_t r0 = cellIndex((bLo - b0) / cs, rows), r1 = cellIndex((bHi - b0) / cs, rows);
+      const int32_t r0 = cellIndex((bLo - b0) * invCs, rows), r1 = cellIndex((bHi - b0) * invCs, rows);
       for (int32_t r = r0; r <= r1; ++r) {
         const size_t cell = alongX ? size_t(r) * size_t(w_) + size_t(c) : size_t(c) * size_t(w_) + size_t(r);
         for (uint32_t e = heads_[cell]; e != kNil; e = entries_[e].next) offer(entries_[e].item);

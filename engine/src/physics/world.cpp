@@ -147,7 +147,7 @@ std::optional<CastHit> World::CircleCast(Vec2 origin, float radius, Vec2 directi
     return std::nullopt;
   }
   // Normalised in double so that huge components neither overflow nor lose the direction.
-  const double len = std::hypot(double(direction.x), double(direction.y));
+  const double len = std::sqrt(double(direction.x) * direction.x + double(direction.y) * direction.y);
   if (!(len > 1e-5)) return std::nullopt;
   const Sweep sweep{origin, {float(direction.x / len), float(direction.y / len)}, radius};
 
