@@ -208,12 +208,13 @@ void MoveBalls(benchmark::State& state) {
   const size_t n = size_t(state.range(0));
   std::vector<Cast> balls = FieldCasts(n);
   auto field = std::make_unique<Field>();
-  size_t hits = 0, total = 0;
+  size_t hits = 0, total = 0, hitsAt0 = 0;
   for (auto _ : state) {
     for (Cast& b : balls) {
       if (auto hit = field->Cast(b.origin, b.direction, kFrameStep)) {
         b.direction = b.direction - hit->normal * (2 * engine::Dot(b.direction, hit->normal));
         ++hits;
+        hitsAt0 += hit->distance == 0;
       } else {
         b.origin += b.direction * kFrameStep;
       }
@@ -224,6 +225,7 @@ void MoveBalls(benchmark::State& state) {
   state.counters["per_ball"] = benchmark::Counter(
       double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["hit_rate"] = double(hits) / double(total);
+  state.counters["hit_at_0_rate"] = double(hitsAt0) / double(total);
 }
 
 void BM_MoveBalls_Ours(benchmark::State& s) {

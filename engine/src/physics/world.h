@@ -44,7 +44,8 @@ struct CastHit {
 ///   starts inside or moving into; an infinite distance is unbounded.
 /// - No hit for a direction of length 1e-5 or less, a negative or NaN distance or radius, or a non-finite
 ///   origin or direction. Proxies with non-finite shapes are never hit.
-/// - Of hits at equal distance the proxy added first (the lower index) wins.
+/// - Of hits at equal distance the proxy with the lower index wins (the one added first, unless slots of
+///   removed proxies were reused), the same answer whatever the grid's layout.
 class World {
  public:
   static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
