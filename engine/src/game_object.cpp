@@ -13,6 +13,18 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t g_layerEpoch = 0;
+}  // namespace
+
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  ++g_layerEpoch;
+}
+
+uint64_t GameObject::LayerEpoch() { return g_layerEpoch; }
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
