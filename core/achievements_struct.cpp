@@ -1,0 +1,7 @@
+#include "core/achievements_struct.h"
+
+#include "engine/serialize.h"
+
+CV_STRUCT(AchievementsStruct) {
+  f("Color", &AchievementsStruct::Color)("Names", &AchievementsStruct::Names);
+}

@@ -1,0 +1,12 @@
+#include "core/config_manager.h"
+
+#include "engine/serialize.h"
+
+void ConfigManager::Initialize() {
+  // A holder made on demand has no tables; the authored one in the content has all of them.
+  if (AchievementsData) AchievementsData->Init();
+}
+
+CV_COMPONENT(ConfigManager) {
+  f("SoundData", &ConfigManager::SoundData)("AchievementsData", &ConfigManager::AchievementsData);
+}

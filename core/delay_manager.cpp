@@ -1,0 +1,41 @@
+#include "core/delay_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+#include "engine/serialize.h"
+#include "engine/time.h"
+
+void DelayManager::Update() {
+  InstanceBase::Update();
+  const size_t n = DelayStructs.size();
+  if (n == 0) return;
+  size_t cap = std::max(n / 3, static_cast<size_t>(MinNum));
+  const float dt = engine::Time::DeltaTime();
+  // Collect first, fire afterwards: actions may queue further actions, which wait for the next frame.
+  std::vector<std::function<void()>> due;
+  std::vector<DelayStruct> waiting;
+  waiting.reserve(n);
+  for (DelayStruct& entry : DelayStructs) {
+    entry.delaySeconds -= dt;
+    if (entry.delaySeconds <= 0 && cap > 0) {
+      due.push_back(std::move(entry.action));
+      --cap;
+    } else {
+      waiting.push_back(std::move(entry));
+    }
+  }
+  DelayStructs = std::move(waiting);
+  for (auto& action : due) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("delayed action failed and was dropped: ") + e.what());
+    } catch (...) {
+      engine::Log::Error("delayed action failed and was dropped: unknown error");
+    }
+  }
+}
+
+CV_COMPONENT(DelayManager) {}

@@ -1,0 +1,14 @@
+#include "core/language_manager.h"
+
+void LanguageManager::Awake() {
+  Instance = this;
+}
+
+void LanguageManager::OnDestroy() {
+  // Only the holder the screens reach clears the reference; another one going leaves it in place.
+  if (Instance.Get() == this) Instance.Reset();
+}
+
+CV_COMPONENT(LanguageManager) {
+  f("LanguageData", &LanguageManager::LanguageData);
+}

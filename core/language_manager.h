@@ -1,0 +1,20 @@
+// LanguageManager: the holder through which screens reach the language table.
+#pragma once
+
+#include <memory>
+
+#include "core/language_data.h"
+#include "engine/component.h"
+#include "engine/object.h"
+
+class LanguageManager : public engine::Component {
+ public:
+  /// The language table (authored).
+  std::shared_ptr<::LanguageData> LanguageData;
+  /// The holder that woke last, while it exists.
+  static inline engine::Handle<LanguageManager> Instance;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};

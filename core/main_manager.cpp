@@ -1,0 +1,78 @@
+#include "core/main_manager.h"
+
+#include "core/event_manager.h"
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/prefab.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "online/backend_manager.h"
+#include "ui/start_ui.h"
+
+const bool MainManager::hookRegistered_ =
+    (engine::Engine::RegisterStartupHook(&MainManager::OnAfterSceneLoadRuntimeMethod), true);
+
+void MainManager::OnAfterSceneLoadRuntimeMethod() {
+  engine::AssetCatalog::Initialize();
+  // The created entry content is not kept: it lives on by itself.
+  engine::AssetCatalog::LoadAsync(engine::Settings::Address("入口"))
+      .Completed([](std::shared_ptr<engine::Asset> entry) { engine::Instantiate(entry); });
+}
+
+float MainManager::CameraSize(int screenWidth, int screenHeight) {
+  const float w = static_cast<float>(screenWidth);
+  const float h = static_cast<float>(screenHeight);
+  const float aspect = w / h;
+  const float heightShare = 0.5625f / aspect;
+  return heightShare * 8.f;
+}
+
+void MainManager::Init() {
+  if (Instance) {
+    engine::Destroy(&GetGameObject());
+    return;
+  }
+  Instance = this;
+  GetGameObject().MarkDontDestroyOnLoad();
+}
+
+void MainManager::Awake() {
+  Init();
+  // A duplicate sets these too, from its own camera reference, before its object goes.
+  engine::Application::SetTargetFrameRate(60);
+  const int w = engine::Screen::Width();
+  const int h = engine::Screen::Height();
+  if (!MainCamera) {
+    engine::Log::Error("MainManager on '" + GetGameObject().Name() + "': no main camera set");
+  } else if (w > 0 && h > 0) {
+    MainCamera->orthographicSize = CameraSize(w, h);
+  }
+}
+
+void MainManager::Start() {
+  // Only the kept start-up component chooses the panel.
+  if (Instance.Get() != this) return;
+  StartUI* ui = StartUI::Instance.Get();
+  if (!ui) return;
+  // Without a profile the language reads as not chosen yet.
+  BackendManager* backend = BackendManager::Instance.Get();
+  语言枚举 language = backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
+  if (language == 语言枚举::None) {
+    ui->OpenLanguageUI();
+  } else {
+    ui->CloseLanguageUI();
+  }
+}
+
+void MainManager::SetLanguage(语言枚举 language) {
+  if (BackendManager* backend = BackendManager::Instance.Get(); backend && backend->UserData) {
+    backend->UserData->语言枚举 = language;
+  }
+  EventManager::DispatchEvent<语言枚举>("切换语言", language);
+}
+
+CV_COMPONENT(MainManager) {
+  f("MainCamera", &MainManager::MainCamera);
+}

@@ -1,0 +1,36 @@
+// PoolManager: keeps inactive scene objects by name and hands them out again, the one returned earliest
+// first.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/instance_base.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/transform.h"
+
+class PoolManager : public InstanceBase<PoolManager> {
+ public:
+  /// An active object named inName at the world position and rotation, under parent (none: under the pool's
+  /// holder), with the uniform scale. A pooled object of that name is reused, whatever made it; else inObj (a
+  /// template or a live object) is instantiated, or an empty object made without one. Its layer becomes
+  /// inObj's, or Default without one.
+  engine::GameObject* GetGameObject(const std::string& inName, const engine::GameObject* inObj,
+                                    engine::Transform* parent, engine::Vec3 Pos, engine::Quat quaternion,
+                                    float Scale);
+  /// Takes an object back: listed once under its current name, switched off, on the layer "InPool"; its
+  /// parent and placement stay.
+  void AddGameObjectToPool(engine::GameObject* gameObject);
+
+ protected:
+  /// Makes the holder "PoolRoot" as the first child of the manager's object.
+  void Initialize() override;
+
+ private:
+  // Objects removed from the scene while pooled (their content was destroyed) are skipped when handed out.
+  std::map<std::string, std::vector<engine::Handle<engine::GameObject>>> Pool;
+  engine::Handle<engine::Transform> PoolRoot;
+};

@@ -1,0 +1,10 @@
+#include "core/sound_data.h"
+
+std::shared_ptr<engine::AudioClip> SoundData::GetAudioClip(SoundType _soundType) const {
+  auto it = AudioClips.find(_soundType);
+  return it == AudioClips.end() ? nullptr : it->second;
+}
+
+CV_ASSET(SoundData) {
+  f("AudioClips", &SoundData::AudioClips);
+}
