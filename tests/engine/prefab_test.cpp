@@ -198,3 +198,28 @@ TEST_F(PrefabTest, CloneWakesOnlyOnceTheWholeCopyExists) {
 }
 
 }  // namespace
+
+namespace {
+
+class Nest : public engine::Serializable {
+ public:
+  std::shared_ptr<Nest> inner;
+  int depth = 0;
+};
+CV_CLASS(Nest, engine::Serializable) { f("inner", &Nest::inner)("depth", &Nest::depth); }
+
+TEST(SerializeCopyTest, RegisteredObjectsNestedAtAnyDepthAreCopiedAnew) {
+  auto a = std::make_shared<Nest>();
+  a->inner = std::make_shared<Nest>();
+  a->inner->inner = std::make_shared<Nest>();
+  a->inner->inner->depth = 2;
+  engine::CopyContext ctx;
+  std::shared_ptr<Nest> b;
+  engine::Serde<std::shared_ptr<Nest>>::Copy(b, a, ctx);
+  ASSERT_TRUE(b && b->inner && b->inner->inner);
+  EXPECT_NE(b->inner, a->inner);
+  EXPECT_NE(b->inner->inner, a->inner->inner);
+  EXPECT_EQ(b->inner->inner->depth, 2);
+}
+
+}  // namespace

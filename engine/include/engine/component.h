@@ -7,7 +7,8 @@
 //   OnEnable   right after Awake, and again each time the object becomes active in the hierarchy.
 //   Start      once, in the start phase of the first frame after Awake, before the first Update. Components
 //              that wake during the start phase start in that same phase.
-//   Update     once per frame while the object is active in the hierarchy, from the frame after Start's.
+//   Update     once per frame while the object is active in the hierarchy, from the frame of Start on (the
+//              start phase comes before the update phase).
 //   OnDisable  each time the object stops being active in the hierarchy, and before OnDestroy.
 //   OnDestroy  at the end of the frame in which the object (or the component) was destroyed, if it woke.
 //

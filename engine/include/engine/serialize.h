@@ -526,13 +526,21 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Serializable
     if (!v) ctx.Fail("'" + info->name + "' is not of the expected kind");
     info->ReadFields(j, info->fromObject(made.get()), ctx);
   }
-  static void Copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, CopyContext&) {
+  static void Copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, CopyContext& ctx) {
     if (!s) {
       d.reset();
       return;
     }
     const TypeInfo* info = TypeRegistry::Find(typeid(*s));
-    d = info && info->cloneObject ? std::dynamic_pointer_cast<T>(info->cloneObject(*s)) : s;
+    if (!info || !info->cloneObject) {
+      d = s;
+      return;
+    }
+    // The copy constructor carries every member; the registered ones are then copied again, so that objects and
+    // lists nested at any depth become new as well.
+    auto clone = info->cloneObject(*s);
+    info->CopyFields(info->fromObject(clone.get()), info->fromObject(const_cast<T*>(s.get())), ctx);
+    d = std::dynamic_pointer_cast<T>(clone);
   }
 };
 
