@@ -1,37 +1,108 @@
-// The program: boots the engine and runs the frame loop.
+// The program: boots the engine and runs the frame loop, in a window unless told to run headless.
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/screenshot.h"
+#include "engine/window.h"
 
 namespace {
+
 void Usage() {
-  engine::Log::Info("usage: chroma_volley [--frames N] [--seed N]");
+  engine::Log::Info(
+      "usage: chroma_volley [--headless] [--frames N] [--seed N] [--size WIDTHxHEIGHT] [--content DIR]\n"
+      "                     [--screenshot FILE [--screenshot-frame N]]\n"
+      "  --headless          no window: fixed frame time, no sound (runs 600 frames unless --frames says)\n"
+      "  --frames N          stop after N frames (a window otherwise runs until it is closed)\n"
+      "  --size WxH          the window (or headless screen) size in pixels; 540x960 by default\n"
+      "  --content DIR       the content folder instead of the built-in one\n"
+      "  --screenshot FILE   write a PNG of frame N (--screenshot-frame, default: the last frame of "
+      "--frames, else 60)");
 }
+
+// A whole decimal number within the range, or nothing.
+std::optional<int64_t> Number(const char* text, int64_t lo, int64_t hi) {
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int64_t frames = 600;
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<int64_t> screenshotFrame;
+  std::string screenshot;
+  std::string content;
+  int width = 540, height = 960;
   engine::EngineOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      frames = std::strtoll(argv[++i], nullptr, 10);
-    } else if (arg == "--seed" && i + 1 < argc) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    bool hasValue = i + 1 < argc;
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--frames" && hasValue) {
+      frames = Number(argv[++i], 0, INT64_MAX);
+      if (!frames) return Usage(), 2;
+    } else if (arg == "--seed" && hasValue) {
+      auto seed = Number(argv[++i], 0, INT64_MAX);
+      if (!seed) return Usage(), 2;
+      options.seed = static_cast<uint64_t>(*seed);
+    } else if (arg == "--size" && hasValue) {
+      std::string v = argv[++i];
+      size_t x = v.find('x');
+      auto w = x == std::string::npos ? std::nullopt : Number(v.substr(0, x).c_str(), 1, 16384);
+      auto h = x == std::string::npos ? std::nullopt : Number(v.substr(x + 1).c_str(), 1, 16384);
+      if (!w || !h) return Usage(), 2;
+      width = static_cast<int>(*w);
+      height = static_cast<int>(*h);
+    } else if (arg == "--content" && hasValue) {
+      content = argv[++i];
+    } else if (arg == "--screenshot" && hasValue) {
+      screenshot = argv[++i];
+    } else if (arg == "--screenshot-frame" && hasValue) {
+      screenshotFrame = Number(argv[++i], 1, INT64_MAX);
+      if (!screenshotFrame) return Usage(), 2;
     } else {
       Usage();
       return arg == "--help" ? 0 : 2;
     }
   }
-  options.headless = true;
+
+  options.headless = headless;
+  options.screenWidth = width;
+  options.screenHeight = height;
   engine::Engine engine(options);
-  engine::Log::Info("Chroma Volley: no window yet, running the engine headless for " + std::to_string(frames) +
-                    " frames");
+  if (!content.empty()) engine::AssetCatalog::Configure({content, true});
+  if (!headless) {
+    auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true});
+    if (!platform) {
+      engine::Log::Error("Chroma Volley: no window could be opened; run with --headless to play without one");
+      return 1;
+    }
+    engine.SetPlatform(std::move(platform));
+  }
+
+  int64_t budget = frames ? *frames : headless ? 600 : -1;
+  if (!screenshot.empty()) {
+    int64_t at = screenshotFrame ? *screenshotFrame : frames && *frames > 0 ? *frames : 60;
+    engine::Screenshot::Request(screenshot, static_cast<uint64_t>(at));
+    // Without a frame budget the run ends once the picture is taken.
+    if (!frames) budget = at;
+  }
+
   engine.Boot();
-  engine.Run(frames);
+  engine.Run(budget);
   engine::Log::Info("Chroma Volley: ran " + std::to_string(engine.FrameCount()) + " frames");
+  if (engine::Screenshot::Pending() > 0) {
+    engine::Log::Error("Chroma Volley: the run ended before the screenshot's frame");
+    return 1;
+  }
   return 0;
 }

@@ -1,7 +1,11 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "engine/time.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -20,6 +24,25 @@ Camera* Camera::Main() {
 }
 
 void Camera::Awake() { Cameras().push_back(this); }
+
+float Camera::PixelsPerUnit() const {
+  float size = std::fabs(orthographicSize);
+  return size > 1e-6f ? static_cast<float>(Screen::Height()) / (2.f * size) : 1.f;
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+  Vec3 c = GetTransform().Position();
+  float ppu = PixelsPerUnit();
+  return {static_cast<float>(Screen::Width()) / 2.f + (world.x - c.x) * ppu,
+          static_cast<float>(Screen::Height()) / 2.f + (world.y - c.y) * ppu};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+  Vec3 c = GetTransform().Position();
+  float ppu = PixelsPerUnit();
+  return {c.x + (screen.x - static_cast<float>(Screen::Width()) / 2.f) / ppu,
+          c.y + (screen.y - static_cast<float>(Screen::Height()) / 2.f) / ppu, 0};
+}
 void Camera::OnDestroy() { std::erase(Cameras(), this); }
 
 CV_COMPONENT(Camera) { f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor); }

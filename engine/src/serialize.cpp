@@ -95,6 +95,16 @@ const std::function<void(void*)>* TypeInfo::FindMethod(std::string_view methodNa
   return nullptr;
 }
 
+const std::function<void(void*, const std::string&)>* TypeInfo::FindStringMethod(
+    std::string_view methodName) const {
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const auto& [n, fn] : t->stringMethods) {
+      if (n == methodName) return &fn;
+    }
+  }
+  return nullptr;
+}
+
 const TypeInfo* TypeInfo::Base() const { return toBase ? TypeRegistry::Find(baseType) : nullptr; }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {

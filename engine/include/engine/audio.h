@@ -22,6 +22,9 @@ class AudioClip : public Asset {
 
   const std::string& Name() const { return name; }
   float Length() const { return length; }
+
+  /// The audio device's converted copy of the samples, made on first play and released with the clip.
+  mutable std::shared_ptr<void> deviceCopy;
 };
 
 class AudioSource : public Component {
@@ -52,11 +55,15 @@ class AudioSource : public Component {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  /// Starts the clip; returns a channel number, or -1.
+  /// Starts the clip; returns a voice id for Stop, or -1 when it cannot play.
   virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
-  virtual void Stop(int channel) = 0;
+  /// Stops the voice if it is still the one that Play returned; a finished voice is left alone.
+  virtual void Stop(int voice) = 0;
   static void Set(AudioDevice* device);
   static AudioDevice* Get();
 };
+
+/// Opens the sound output (SDL2_mixer); nullptr after one error line when there is none.
+std::unique_ptr<AudioDevice> OpenAudioDevice();
 
 }  // namespace engine

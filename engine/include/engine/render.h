@@ -1,4 +1,9 @@
 // World-space drawing: the camera, sprites, lines and text. Drawing only reads these; game code writes them.
+//
+// The main camera looks down the z axis at its (x, y) position: the visible height is 2 * orthographicSize
+// world units, the width follows the screen's aspect, y is up. Its rotation is not used. World renderers draw
+// first, by sortingOrder and then creation order, then the UI canvases over them (ui.h). Colour channels
+// above 1 draw as 1.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +17,9 @@
 
 namespace engine {
 
-/// An image: decoded RGBA pixels, or a built-in shape drawn by the renderer.
+/// An image: decoded RGBA pixels, or a built-in shape drawn by the renderer ("builtin:circle" fills the
+/// ellipse inside the drawn rectangle, "builtin:rounded-square" the rectangle with corners rounded by a fifth
+/// of its shorter side); shapes are drawn with smooth edges at any size.
 class Sprite : public Asset {
  public:
   enum class Shape { Image, Circle, RoundedSquare };
@@ -30,6 +37,13 @@ class Camera : public Component {
   Color backgroundColor{0.08f, 0.08f, 0.12f, 1};
   static Camera* Main();
 
+  /// Screen pixels per world unit on the current screen.
+  float PixelsPerUnit() const;
+  /// The screen point (pixels, origin bottom left) where a world point is drawn.
+  Vec2 WorldToScreenPoint(Vec3 world) const;
+  /// The world point (z = 0) drawn at a screen point.
+  Vec3 ScreenToWorldPoint(Vec2 screen) const;
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -44,7 +58,7 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
 };
 
-/// A polyline through world-space points.
+/// A polyline through world-space points, width in world units, with mitred joins.
 class LineRenderer : public Component {
  public:
   void SetPositions(const std::vector<Vec3>& points) { positions = points; }
@@ -59,7 +73,7 @@ class LineRenderer : public Component {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-/// Text drawn in world space, centred on its object (a block's life).
+/// Text drawn in world space, placed on its object by its anchor (a block's life); rich text as in ui.h.
 class TextMesh : public Component {
  public:
   std::string text;

@@ -115,6 +115,9 @@ struct TypeInfo {
   /// Methods without arguments that authored events may call, by name.
   std::vector<std::pair<std::string, std::function<void(void*)>>> methods;
   const std::function<void(void*)>* FindMethod(std::string_view methodName) const;
+  /// Methods taking one string that authored string events (an input field's end of edit) may call.
+  std::vector<std::pair<std::string, std::function<void(void*, const std::string&)>>> stringMethods;
+  const std::function<void(void*, const std::string&)>* FindStringMethod(std::string_view methodName) const;
   std::type_index type = typeid(void);
   TypeKind kind = TypeKind::Struct;
   std::vector<FieldInfo> fields;
@@ -155,6 +158,12 @@ class FieldList {
   /// Makes a method callable from authored events.
   FieldList& Method(const char* name, void (T::*method)()) {
     info_.methods.emplace_back(name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); });
+    return *this;
+  }
+  /// Makes a method taking one string callable from authored string events (string_event.h).
+  FieldList& Method(const char* name, void (T::*method)(const std::string&)) {
+    info_.stringMethods.emplace_back(
+        name, [method](void* obj, const std::string& value) { (static_cast<T*>(obj)->*method)(value); });
     return *this;
   }
 

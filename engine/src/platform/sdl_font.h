@@ -1,0 +1,56 @@
+// The game's one font through SDL2_ttf: Noto Sans CJK (all seven languages), found through the "font.path"
+// setting, fontconfig or Debian's path. Measures runs for layout and renders them white for the renderer.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "font_metrics.h"
+
+namespace engine {
+
+class Engine;
+
+class SdlFont : public FontMetrics {
+ public:
+  SdlFont();
+  ~SdlFont() override;
+  SdlFont(const SdlFont&) = delete;
+  SdlFont& operator=(const SdlFont&) = delete;
+
+  /// The running engine's font, opened on first use.
+  static SdlFont& Of(Engine& engine);
+
+  bool Available() override;
+  float Width(std::string_view text, int pixelSize) override;
+  float LineHeight(int pixelSize) override;
+  float Ascent(int pixelSize) override;
+  /// The run in white with alpha, or nullptr; the caller frees it.
+  SDL_Surface* Render(const std::string& text, int pixelSize);
+
+  struct Location {
+    std::string path;
+    int index = 0;
+    bool fromSetting = false;
+  };
+  /// Where the font is: the "font.path" setting (with "font.index", by default 2 for a collection, which is
+  /// the Simplified Chinese face of Noto Sans CJK, else 0), else fontconfig's match for Noto Sans CJK SC,
+  /// else /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc; an empty path when none exists.
+  static Location Find();
+
+ private:
+  TTF_Font* At(int pixelSize);
+  bool Open();
+
+  bool tried_ = false;
+  bool ttfReady_ = false;
+  Location location_;
+  std::map<int, TTF_Font*> fonts_;  // by pixel size
+  std::unordered_map<std::string, float> widths_;
+};
+
+}  // namespace engine

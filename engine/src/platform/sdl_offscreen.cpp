@@ -1,0 +1,101 @@
+#include "sdl_offscreen.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "frame_builder.h"
+#include "sdl_font.h"
+
+namespace engine {
+
+SdlOffscreen::~SdlOffscreen() {
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SdlOffscreen& SdlOffscreen::Of(Engine& engine) {
+  if (auto* o = engine.FindService<SdlOffscreen>()) return *o;
+  return engine.SetService(std::make_shared<SdlOffscreen>());
+}
+
+bool SdlOffscreen::Resize(int width, int height) {
+  if (surface_ && surface_->w == width && surface_->h == height) return true;
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Log::Error(std::string("renderer: no offscreen renderer of ") + std::to_string(width) + " x " +
+               std::to_string(height) + ": " + SDL_GetError());
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    return false;
+  }
+  drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  return true;
+}
+
+Picture SdlOffscreen::Render() {
+  Engine& engine = Engine::Current();
+  int w = Screen::Width(), h = Screen::Height();
+  if (w <= 0 || h <= 0 || !Resize(w, h)) return {};
+  SdlFont& font = SdlFont::Of(engine);
+  FrameBuilder builder(&font);
+  drawer_->Draw(builder.Build(engine.GetScene(), w, h), &font);
+  Picture p;
+  drawer_->ReadPixels(p);
+  return p;
+}
+
+Picture Screenshot::Render() {
+  return SdlOffscreen::Of(Engine::Current()).Render();
+}
+
+bool Screenshot::SavePng(const Picture& picture, const std::string& path) {
+  if (picture.Empty() || picture.rgba.size() < static_cast<size_t>(picture.width) * picture.height * 4) {
+    Log::Error("screenshot: nothing to write to " + path);
+    return false;
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
+    Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return false;
+  }
+  SDL_FreeSurface(s);
+  Log::Info("screenshot: wrote " + path);
+  return true;
+}
+
+bool Screenshot::LoadPng(const std::string& path, Picture& out) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!rgba) {
+    Log::Error("screenshot: cannot read " + path + ": " + IMG_GetError());
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace engine

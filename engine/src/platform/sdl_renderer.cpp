@@ -1,0 +1,337 @@
+#include "sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log.h"
+#include "mesh_builder.h"
+
+namespace engine {
+
+namespace {
+// Text textures unused this many frames are dropped.
+constexpr uint64_t kTextKeepFrames = 120;
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+bool IsEmpty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+  for (SDL_Texture* t : allTargets_) SDL_DestroyTexture(t);
+  for (auto& [p, e] : sprites_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.silhouette) SDL_DestroyTexture(e.silhouette);
+  }
+  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+}
+
+void SdlRenderer::Draw(const DrawList& list, SdlFont* font) {
+  ++frame_;
+  font_ = font;
+  if (list.width != width_ || list.height != height_) {
+    // Layer targets match the screen.
+    for (SDL_Texture* t : allTargets_) SDL_DestroyTexture(t);
+    allTargets_.clear();
+    freeTargets_.clear();
+    width_ = list.width;
+    height_ = list.height;
+  }
+  clips_.assign(1, SDL_Rect{0, 0, width_, height_});
+  Bind(nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  Color32 c = MeshBuilder::ToColor32(list.clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawNodes(list.nodes, nullptr, Pass::Color);
+  computed_.clear();
+  scopes_.clear();
+  Bind(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (frame_ % 60 == 0) Sweep();
+}
+
+void SdlRenderer::Bind(SDL_Texture* target) {
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_Rect clip = CurrentClip();
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+SDL_Rect SdlRenderer::CurrentClip() const {
+  return clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+}
+
+SDL_Rect SdlRenderer::ToSdl(const ScreenBox& box) const {
+  // Whole pixels covering the box, y flipped to rows from the top, within the screen.
+  auto bounded = [](float v) { return std::isnan(v) ? 0.f : std::clamp(v, -1e6f, 1e6f); };
+  auto lo = [&](float v) { return static_cast<int>(std::floor(bounded(v))); };
+  auto hi = [&](float v) { return static_cast<int>(std::ceil(bounded(v))); };
+  int x0 = lo(box[0]), x1 = hi(box[2]);
+  int top = height_ - hi(box[3]), bottom = height_ - lo(box[1]);
+  SDL_Rect r{x0, top, x1 - x0, bottom - top};
+  return Intersect(r, SDL_Rect{0, 0, width_, height_});
+}
+
+void SdlRenderer::DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* target, Pass pass) {
+  for (const DrawNode& node : nodes) {
+    if (auto* mesh = std::get_if<engine::DrawMesh>(&node.item)) {
+      DrawMesh(*mesh, pass);
+    } else if (auto* clip = std::get_if<DrawClip>(&node.item)) {
+      SDL_Rect r = Intersect(CurrentClip(), ToSdl(clip->box));
+      if (IsEmpty(r)) continue;
+      clips_.push_back(r);
+      SDL_RenderSetClipRect(renderer_, &r);
+      DrawNodes(clip->children, target, pass);
+      clips_.pop_back();
+      SDL_Rect back = CurrentClip();
+      SDL_RenderSetClipRect(renderer_, &back);
+    } else if (auto* layer = std::get_if<DrawLayer>(&node.item)) {
+      auto it = computed_.find(layer);
+      if (it == computed_.end()) {
+        Computed c = Compute(*layer);
+        Bind(target);
+        if (!c.keep) continue;
+        it = computed_.emplace(layer, c).first;
+        if (!scopes_.empty()) scopes_.back().push_back(layer);
+      }
+      Composite(it->second, target, pass);
+      // On the screen a layer is used once; inside another layer, until that one is done.
+      if (scopes_.empty()) ReleaseComputed(layer);
+    }
+  }
+}
+
+void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
+  if (mesh.vertices.empty() || mesh.indices.empty()) return;
+  SDL_Texture* tex = nullptr;
+  if (mesh.texture.kind == TextureRef::Kind::Sprite) {
+    tex = SpriteTexture(mesh.texture);
+    if (!tex) return;
+  } else if (mesh.texture.kind == TextureRef::Kind::Text) {
+    tex = TextTexture(mesh.texture);
+    if (!tex) return;
+  }
+  vertices_.resize(mesh.vertices.size());
+  const float h = static_cast<float>(height_);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const DrawVertex& v = mesh.vertices[i];
+    SDL_Color col{v.color.r, v.color.g, v.color.b, v.color.a};
+    // The coverage pass draws black with the same alpha: it darkens what it covers.
+    if (pass == Pass::Coverage) col.r = col.g = col.b = 0;
+    vertices_[i] = SDL_Vertex{{v.position.x, h - v.position.y}, col, {v.uv.x, v.uv.y}};
+  }
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+}
+
+// A layer as two textures over its region: keep = 1 - a w and add = c a w, where a and c are the coverage and
+// colour of its content and w the weight of the mask (its shape's coverage, or one minus it for outside).
+// Drawing below it then becomes dst * keep + add: the usual "over" with the content cut by the mask.
+SdlRenderer::Computed SdlRenderer::Compute(const DrawLayer& layer) {
+  Computed c;
+  c.region = Intersect(CurrentClip(), ToSdl(layer.box));
+  if (IsEmpty(c.region)) return c;
+  SDL_Texture* color = Acquire();
+  SDL_Texture* cover = Acquire();
+  SDL_Texture* shape = Acquire();
+  SDL_Texture* shapeInv = Acquire();
+  if (!color || !cover || !shape || !shapeInv) {
+    for (SDL_Texture* t : {color, cover, shape, shapeInv}) Release(t);
+    return c;
+  }
+  scopes_.emplace_back();
+  clips_.push_back(c.region);
+
+  // The content premultiplied over black, and its remaining transparency over white.
+  Bind(color);
+  Fill(c.region, 0);
+  DrawNodes(layer.children, color, Pass::Color);
+  Bind(cover);
+  Fill(c.region, 255);
+  DrawNodes(layer.children, cover, Pass::Coverage);
+
+  // The mask's coverage m (white shape over black) and 1 - m (black shape over white).
+  Bind(shape);
+  Fill(c.region, 0);
+  for (const auto& m : layer.shape) DrawMesh(m, Pass::Color);
+  Bind(shapeInv);
+  Fill(c.region, 255);
+  for (const auto& m : layer.shape) DrawMesh(m, Pass::Coverage);
+  SDL_Texture* weight = layer.outside ? shapeInv : shape;
+  SDL_Texture* weightInv = layer.outside ? shape : shapeInv;
+
+  Bind(color);
+  SDL_SetTextureBlendMode(weight, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, weight, &c.region, &c.region);
+  Bind(cover);
+  SDL_RenderCopy(renderer_, weight, &c.region, &c.region);
+  SDL_SetTextureBlendMode(weightInv, SDL_BLENDMODE_ADD);
+  SDL_RenderCopy(renderer_, weightInv, &c.region, &c.region);
+
+  clips_.pop_back();
+  for (const DrawLayer* inner : scopes_.back()) ReleaseComputed(inner);
+  scopes_.pop_back();
+  Release(shape);
+  Release(shapeInv);
+  c.keep = cover;
+  c.add = color;
+  return c;
+}
+
+void SdlRenderer::Composite(const Computed& c, SDL_Texture*, Pass pass) {
+  SDL_Rect dst = Intersect(c.region, CurrentClip());
+  if (IsEmpty(dst)) return;
+  SDL_SetTextureBlendMode(c.keep, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, c.keep, &dst, &dst);
+  // Coverage only darkens: the colour pass adds the content itself.
+  if (pass == Pass::Color) {
+    SDL_SetTextureBlendMode(c.add, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(renderer_, c.add, &dst, &dst);
+  }
+}
+
+void SdlRenderer::Fill(const SDL_Rect& r, uint8_t v) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, v, v, v, 255);
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::Acquire() {
+  if (!freeTargets_.empty()) {
+    SDL_Texture* t = freeTargets_.back();
+    freeTargets_.pop_back();
+    return t;
+  }
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!t) {
+    if (!reportedTargets_) {
+      Log::Error(std::string("renderer: no render target for masks (") + SDL_GetError() +
+                 "); masked content is not drawn");
+      reportedTargets_ = true;
+    }
+    return nullptr;
+  }
+  allTargets_.push_back(t);
+  return t;
+}
+
+void SdlRenderer::Release(SDL_Texture* t) {
+  if (t) freeTargets_.push_back(t);
+}
+
+void SdlRenderer::ReleaseComputed(const DrawLayer* layer) {
+  auto it = computed_.find(layer);
+  if (it == computed_.end()) return;
+  Release(it->second.keep);
+  Release(it->second.add);
+  computed_.erase(it);
+}
+
+SDL_Texture* SdlRenderer::SpriteTexture(const TextureRef& ref) {
+  const Sprite* key = ref.sprite.get();
+  if (!key) return nullptr;
+  auto it = sprites_.find(key);
+  if (it != sprites_.end() && it->second.owner.lock().get() != key) {
+    // The address was reused by another sprite.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+    sprites_.erase(it);
+    it = sprites_.end();
+  }
+  if (it == sprites_.end()) it = sprites_.emplace(key, SpriteEntry{ref.sprite}).first;
+  SpriteEntry& e = it->second;
+  SDL_Texture*& slot = ref.silhouette ? e.silhouette : e.texture;
+  if (slot || e.failed) return slot;
+  const Sprite& s = *ref.sprite;
+  if (s.width <= 0 || s.height <= 0 || s.rgba.size() < static_cast<size_t>(s.width) * s.height * 4) {
+    e.failed = true;
+    return nullptr;
+  }
+  std::vector<uint8_t> pixels;
+  const uint8_t* data = s.rgba.data();
+  if (ref.silhouette) {
+    pixels = s.rgba;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    data = pixels.data();
+  }
+  slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s.width, s.height);
+  if (!slot) {
+    Log::Error("renderer: cannot make a texture of " + std::to_string(s.width) + " x " +
+               std::to_string(s.height) + " for '" + s.Address() + "': " + SDL_GetError());
+    e.failed = true;
+    return nullptr;
+  }
+  SDL_UpdateTexture(slot, nullptr, data, s.width * 4);
+  SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(slot, SDL_ScaleModeLinear);
+  return slot;
+}
+
+SDL_Texture* SdlRenderer::TextTexture(const TextureRef& ref) {
+  if (!font_ || ref.text.empty()) return nullptr;
+  std::string key = std::to_string(ref.pixelSize) + '\x1f' + ref.text;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    SDL_Surface* surface = font_->Render(ref.text, ref.pixelSize);
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (tex) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    // A failed run is remembered too, so it is not tried every frame.
+    it = texts_.emplace(key, TextEntry{tex, frame_}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+void SdlRenderer::Sweep() {
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.owner.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SdlRenderer::ReadPixels(Picture& out) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+    Log::Error(std::string("renderer: cannot read the frame back: ") + SDL_GetError());
+    out = {};
+    return false;
+  }
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// The window platform: an SDL2 window and renderer, input at step 1, drawing and screenshots at step 7.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/event_system.h"
+#include "engine/log.h"
+#include "engine/screenshot.h"
+#include "engine/time.h"
+#include "engine/window.h"
+#include "frame_builder.h"
+#include "screenshot_queue.h"
+#include "sdl_font.h"
+#include "sdl_input.h"
+#include "sdl_renderer.h"
+
+namespace engine {
+
+namespace {
+
+class SdlWindowPlatform : public Platform {
+ public:
+  ~SdlWindowPlatform() override {
+    if (audio_ && AudioDevice::Get() == audio_.get()) AudioDevice::Set(nullptr);
+    audio_.reset();
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const WindowOptions& options) {
+    // Touches arrive as touches only, not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("window: no display (") + SDL_GetError() + ")");
+      return false;
+    }
+    videoReady_ = true;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 1), std::max(options.height, 1),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) {
+      Log::Error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+      Log::Error(std::string("window: no renderer (") + SDL_GetError() + ")");
+      return false;
+    }
+    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    SDL_StopTextInput();
+    if (options.audio) {
+      audio_ = OpenAudioDevice();
+      if (audio_) AudioDevice::Set(audio_.get());
+    }
+    SDL_Point px = Pixels();
+    NotifyScreenResized(px.x, px.y);
+    return true;
+  }
+
+  void PollInput() override {
+    EventSystem& events = EventSystem::Current();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        quit_ = true;
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        SDL_Point px = Pixels();
+        NotifyScreenResized(px.x, px.y);
+      } else {
+        input_.Handle(e, events, WindowSize(), Pixels());
+      }
+    }
+    input_.FollowFocus(events, WindowSize(), Pixels());
+  }
+
+  void Render() override {
+    Engine& engine = Engine::Current();
+    SDL_Point px = Pixels();
+    SdlFont& font = SdlFont::Of(engine);
+    FrameBuilder builder(&font);
+    drawer_->Draw(builder.Build(engine.GetScene(), px.x, px.y), &font);
+    if (auto* queue = ScreenshotQueue::Find(engine)) {
+      auto due = queue->TakeDue(engine.FrameCount());
+      if (!due.empty()) {
+        Picture p;
+        if (drawer_->ReadPixels(p)) {
+          for (const auto& path : due) Screenshot::SavePng(p, path);
+        }
+      }
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool QuitRequested() override { return quit_; }
+
+ private:
+  SDL_Point Pixels() const {
+    SDL_Point p{0, 0};
+    if (SDL_GetRendererOutputSize(renderer_, &p.x, &p.y) != 0) SDL_GetWindowSize(window_, &p.x, &p.y);
+    return p;
+  }
+  SDL_Point WindowSize() const {
+    SDL_Point p{0, 0};
+    SDL_GetWindowSize(window_, &p.x, &p.y);
+    return p;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+  std::unique_ptr<AudioDevice> audio_;
+  SdlInput input_;
+  bool videoReady_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options) {
+  auto platform = std::make_unique<SdlWindowPlatform>();
+  if (!platform->Open(options)) return nullptr;
+  return platform;
+}
+
+}  // namespace engine

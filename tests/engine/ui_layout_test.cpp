@@ -1,0 +1,195 @@
+// Canvas scaling, rectangles from anchors and pivots, list layouts, scroll views and the screen-resize hook.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/event_system.h"
+#include "engine/harness.h"
+#include "engine/ui.h"
+#include "engine/window.h"
+#include "ui_test_scene.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box ScreenBox(GameObject* go) {
+  auto c = go->GetComponent<RectTransform>()->ScreenCorners();
+  return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+void ExpectBox(GameObject* go, Box want) {
+  Box got = ScreenBox(go);
+  EXPECT_NEAR(got.x0, want.x0, 1e-2f) << go->Name();
+  EXPECT_NEAR(got.y0, want.y0, 1e-2f) << go->Name();
+  EXPECT_NEAR(got.x1, want.x1, 1e-2f) << go->Name();
+  EXPECT_NEAR(got.y1, want.y1, 1e-2f) << go->Name();
+}
+
+struct ScaleCase {
+  int width, height;
+  float scale;
+};
+
+class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScale, WholeReferenceFitsTheScreen) {
+  EXPECT_FLOAT_EQ(Canvas::ScaleFor({1080, 1920}, GetParam().width, GetParam().height), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
+                         ::testing::Values(ScaleCase{1080, 1920, 1.f}, ScaleCase{540, 960, 0.5f},
+                                           ScaleCase{1080, 2400, 1.f},              // taller: width decides
+                                           ScaleCase{1536, 2048, 2048.f / 1920.f},  // wider: height decides
+                                           ScaleCase{0, 960, 1.f}));
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  Harness h;
+  Scene& scene = h.GetScene();
+  GameObject* canvas = MakeCanvas(scene);
+};
+
+TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceTheRectangle) {
+  // A 540 x 960 window: half scale, the canvas still 1080 x 1920 units.
+  Screen::SetSize(540, 960);
+  GameObject* corner = MakeRect(scene, "TopRight", canvas,
+                                {.anchorMin = {1, 1},
+                                 .anchorMax = {1, 1},
+                                 .size = {200, 100},
+                                 .position = {-20, -40},
+                                 .pivot = {1, 1}});
+  ExpectBox(corner, {540 - 10 - 100, 960 - 20 - 50, 540 - 10, 960 - 20});
+  GameObject* bar =
+      MakeRect(scene, "BottomBar", canvas,
+               {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {-100, 300}, .pivot = {0.5f, 0}});
+  ExpectBox(bar, {25, 0, 515, 150});
+  EXPECT_FLOAT_EQ(bar->GetComponent<RectTransform>()->RectSize().x, 980);
+  // Children follow their parent's rectangle, scale and rotation.
+  GameObject* child = MakeRect(
+      scene, "Child", bar, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {100, 100}, .pivot = {0, 0}});
+  ExpectBox(child, {25, 0, 75, 50});
+  bar->GetTransform().SetLocalScale({2, 2, 1});
+  ExpectBox(child, {270 - 490, 0, 270 - 490 + 100, 100});
+  bar->GetTransform().SetLocalScale({1, 1, 1});
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  auto c = child->GetComponent<RectTransform>()->ScreenCorners();
+  EXPECT_NEAR(c[0].x, 270, 1e-2f);
+  EXPECT_NEAR(c[0].y, -245, 1e-2f);
+  EXPECT_TRUE(child->GetComponent<RectTransform>()->ContainsScreenPoint({250, -230}));
+}
+
+TEST_F(LayoutTest, ObjectsWithoutARectangleTakeTheirParents) {
+  GameObject* panel = MakeRect(scene, "Panel", canvas, {.size = {400, 200}});
+  GameObject* group = scene.CreateGameObject("Group", &panel->GetTransform());
+  group->GetTransform().SetLocalPosition({100, 0, 0});
+  GameObject* fill =
+      MakeRect(scene, "Fill", group, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  ExpectBox(fill, {340 + 100, 860, 740 + 100, 1060});
+}
+
+class ListTest : public LayoutTest {
+ protected:
+  // A viewport 400 high at the screen centre, holding a list content anchored at its top, ten rows of 100.
+  void SetUp() override {
+    viewport = MakeImage(scene, "Viewport", canvas, {.size = {600, 400}});
+    viewport->AddComponent<Mask>();
+    content = MakeRect(scene, "Content", viewport,
+                       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 0}, .pivot = {0.5f, 1}});
+    list = content->AddComponent<ListLayout>();
+    list->spacing = 10;
+    list->paddingTop = 5;
+    for (int i = 0; i < 10; ++i) {
+      rows.push_back(MakeImage(scene, "Row" + std::to_string(i), content, {.size = {50, 100}}));
+    }
+    scroll = viewport->AddComponent<ScrollRect>();
+    scroll->content = content->GetComponent<RectTransform>();
+  }
+  float Top(GameObject* go) { return ScreenBox(go).y1; }
+
+  GameObject* viewport = nullptr;
+  GameObject* content = nullptr;
+  ListLayout* list = nullptr;
+  ScrollRect* scroll = nullptr;
+  std::vector<GameObject*> rows;
+};
+
+TEST_F(ListTest, StacksRowsInChildOrderLeavingHiddenOnesOut) {
+  const float top = 960 + 200;
+  ExpectBox(rows[0], {240, top - 5 - 100, 840, top - 5});
+  EXPECT_FLOAT_EQ(Top(rows[1]), top - 5 - 110);
+  rows[1]->SetActive(false);
+  rows[2]->SetActive(false);
+  EXPECT_FLOAT_EQ(Top(rows[3]), top - 5 - 110);
+  EXPECT_FLOAT_EQ(list->ContentHeight(), 5 + 8 * 100 + 7 * 10);
+  EXPECT_FLOAT_EQ(content->GetComponent<RectTransform>()->RectSize().y, 875);
+  // Moving a row to the front moves it to the top.
+  rows[9]->GetTransform().SetAsFirstSibling();
+  EXPECT_FLOAT_EQ(Top(rows[9]), top - 5);
+}
+
+TEST_F(ListTest, NormalisedPositionRunsFromTopToBottom) {
+  // Content 5 + 1000 + 90 = 1095 tall in a 400 viewport: 695 hidden.
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+  scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(ScreenBox(content).y0, 960 - 200, 1e-2f);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4f);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_NEAR(ScreenBox(content).y1, 1160 + 695 * 0.5f, 1e-2f);
+  scroll->SetVerticalNormalizedPosition(1);
+  EXPECT_NEAR(ScreenBox(content).y1, 1160, 1e-2f);
+}
+
+TEST_F(ListTest, DraggingScrollsWithinTheEnds) {
+  auto& events = EventSystem::Current();
+  events.PointerDown(0, {540, 960});
+  events.PointerMove(0, {540, 1260});  // up by 300: the content follows
+  h.Step();
+  EXPECT_NEAR(ScreenBox(content).y1, 1160 + 300, 1e-2f);
+  events.PointerMove(0, {540, 3000});
+  events.PointerUp(0, {540, 3000});
+  h.Step();
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4f);
+  // The list shrinks: the view stays within it.
+  for (int i = 3; i < 10; ++i) rows[static_cast<size_t>(i)]->SetActive(false);
+  h.Step();
+  EXPECT_NEAR(ScreenBox(content).y1, 1160, 1e-2f);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+}
+
+TEST_F(ListTest, WheelScrollsTheViewUnderThePointer) {
+  scroll->scrollSensitivity = 50;
+  EventSystem::Current().Scroll({540, 960}, {0, -2});
+  h.Step();
+  EXPECT_NEAR(ScreenBox(content).y1, 1160 + 100, 1e-2f);
+}
+
+// Recomputes a value from the screen size, as the start-up component does for the camera.
+class FollowsScreen : public Component, public IScreenResizeHandler {
+ public:
+  std::vector<std::pair<int, int>> seen;
+  void OnScreenResized(int w, int h) override { seen.emplace_back(w, h); }
+};
+
+TEST_F(LayoutTest, ResizeTellsActiveHandlersAndTheCanvasFollows) {
+  auto* shown = scene.CreateGameObject("Shown")->AddComponent<FollowsScreen>();
+  GameObject* hiddenObject = scene.CreateGameObject("Hidden");
+  auto* hidden = hiddenObject->AddComponent<FollowsScreen>();
+  hiddenObject->SetActive(false);
+  GameObject* full =
+      MakeRect(scene, "Full", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  NotifyScreenResized(1080, 1920);  // unchanged: nobody is told
+  NotifyScreenResized(720, 1600);
+  EXPECT_EQ(Screen::Width(), 720);
+  EXPECT_THAT(shown->seen, ::testing::ElementsAre(std::pair{720, 1600}));
+  EXPECT_TRUE(hidden->seen.empty());
+  ExpectBox(full, {0, 0, 720, 1600});
+  EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, 1080);
+  EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().y, 2400);
+}
+
+}  // namespace

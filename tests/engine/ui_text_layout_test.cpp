@@ -1,0 +1,197 @@
+// Rich-text tags and line layout, measured with a fixed-width stand-in font.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/src/rich_text.h"
+#include "engine/src/text_layout.h"
+#include "engine/src/utf8.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Every character is half its size wide; a line is 1.25 sizes tall with the baseline at one size.
+class FixedFont : public FontMetrics {
+ public:
+  bool Available() override { return true; }
+  float Width(std::string_view text, int px) override {
+    return static_cast<float>(Utf8::CountCodePoints(text)) * static_cast<float>(px) * 0.5f;
+  }
+  float LineHeight(int px) override { return static_cast<float>(px) * 1.25f; }
+  float Ascent(int px) override { return static_cast<float>(px); }
+};
+
+struct SpanView {
+  std::string text;
+  float size;
+  bool lineBreak;
+  bool operator==(const SpanView&) const = default;
+};
+
+void PrintTo(const SpanView& s, std::ostream* os) {
+  *os << "{\"" << s.text << "\", " << s.size << ", " << s.lineBreak << "}";
+}
+
+std::vector<SpanView> View(const std::vector<TextSpan>& spans) {
+  std::vector<SpanView> out;
+  for (const auto& s : spans) out.push_back({s.text, s.size, s.lineBreak});
+  return out;
+}
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  bool rich;
+  std::vector<SpanView> expected;
+};
+
+class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(RichTextParse, SplitsIntoSpans) {
+  EXPECT_EQ(View(RichText::Parse(GetParam().text, 40, GetParam().rich)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, RichTextParse,
+    ::testing::Values(
+        // The leaderboard's score with its colour line under it.
+        ParseCase{"BreakThenSmallerLine",
+                  "120<br><size=-20>RGB(12,200,7)</size>",
+                  true,
+                  {{"120", 40, false}, {"RGB(12,200,7)", 20, true}}},
+        ParseCase{"SizeClosesBackToOuter",
+                  "a<size=+10>b</size>c",
+                  true,
+                  {{"a", 40, false}, {"b", 50, false}, {"c", 40, false}}},
+        ParseCase{"AbsoluteAndNested",
+                  "<size=30>x<size=-10>y</size>z</size>w",
+                  true,
+                  {{"x", 30, false}, {"y", 20, false}, {"z", 30, false}, {"w", 40, false}}},
+        ParseCase{"TooSmallStopsAtOne", "<size=-100>t", true, {{"t", 1, false}}},
+        ParseCase{"NewlineBreaksAlways", "a\nb", false, {{"a", 40, false}, {"b", 40, true}}},
+        ParseCase{"PlainTextKeepsTags", "a<br>b", false, {{"a<br>b", 40, false}}},
+        ParseCase{"UnknownTagsStayText", "<b>x</b> <size=big>", true, {{"<b>x</b> <size=big>", 40, false}}},
+        ParseCase{"StrayCloseStaysText", "a</size>", true, {{"a</size>", 40, false}}},
+        ParseCase{"UnclosedSizeLastsToTheEnd", "<size=60>big", true, {{"big", 60, false}}},
+        ParseCase{"TrailingBreakMakesAnEmptyLine", "a<br>", true, {{"a", 40, false}, {"", 40, true}}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(RichTextColor, TagTintsItsSpanOnly) {
+  auto spans = RichText::Parse("a<color=#FF000080>b</color>c", 40, true);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].color, Color::White());
+  EXPECT_NEAR(spans[1].color.r, 1.f, 1e-6f);
+  EXPECT_NEAR(spans[1].color.g, 0.f, 1e-6f);
+  EXPECT_NEAR(spans[1].color.a, 128.f / 255.f, 1e-6f);
+  EXPECT_EQ(spans[2].color, Color::White());
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  TextBlock Layout(const std::string& text, float boxW, float boxH, TextAnchor anchor, bool wrap = false,
+                   float unitToPixel = 1) {
+    return TextLayout::Layout(RichText::Parse(text, 40, true), font, unitToPixel, wrap ? boxW : 0, boxW, boxH,
+                              anchor);
+  }
+  FixedFont font;
+};
+
+TEST_F(TextLayoutTest, LineBreakAndSizeChangeGiveTwoLinesOfTheirOwnHeights) {
+  TextBlock b = Layout("120<br><size=-20>RGB</size>", 400, 200, TextAnchor::UpperLeft);
+  ASSERT_EQ(b.lines.size(), 2u);
+  ASSERT_EQ(b.lines[0].runs.size(), 1u);
+  ASSERT_EQ(b.lines[1].runs.size(), 1u);
+  EXPECT_EQ(b.lines[0].runs[0].pixelSize, 40);
+  EXPECT_EQ(b.lines[1].runs[0].pixelSize, 20);
+  EXPECT_FLOAT_EQ(b.lines[0].height, 50);
+  EXPECT_FLOAT_EQ(b.lines[1].top, 50);
+  EXPECT_FLOAT_EQ(b.lines[1].height, 25);
+  EXPECT_FLOAT_EQ(b.height, 75);
+  EXPECT_FLOAT_EQ(b.lines[1].runs[0].width, 30);
+}
+
+TEST_F(TextLayoutTest, SizeChangeInsideALineSharesTheBaselineAndCloses) {
+  TextBlock b = Layout("a<size=80>B</size>c", 400, 200, TextAnchor::UpperLeft);
+  ASSERT_EQ(b.lines.size(), 1u);
+  const auto& runs = b.lines[0].runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_THAT((std::vector<int>{runs[0].pixelSize, runs[1].pixelSize, runs[2].pixelSize}),
+              ElementsAre(40, 80, 40));
+  // Baseline at the tallest ascent (80): the small runs start lower by the difference.
+  EXPECT_FLOAT_EQ(runs[0].y, 40);
+  EXPECT_FLOAT_EQ(runs[1].y, 0);
+  EXPECT_FLOAT_EQ(runs[2].y, 40);
+  EXPECT_FLOAT_EQ(runs[1].x, 20);
+  EXPECT_FLOAT_EQ(runs[2].x, 60);
+  EXPECT_FLOAT_EQ(b.lines[0].height, 100);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
+  // "abcd" is 80 wide and 50 tall in a 200 x 100 box.
+  struct Case {
+    TextAnchor anchor;
+    float left, top;
+  };
+  for (Case c : {Case{TextAnchor::UpperLeft, 0, 0}, Case{TextAnchor::MiddleCenter, 60, 25},
+                 Case{TextAnchor::LowerRight, 120, 50}, Case{TextAnchor::UpperCenter, 60, 0}}) {
+    TextBlock b = Layout("abcd", 200, 100, c.anchor);
+    ASSERT_EQ(b.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(b.lines[0].left, c.left) << static_cast<int>(c.anchor);
+    EXPECT_FLOAT_EQ(b.lines[0].top, c.top) << static_cast<int>(c.anchor);
+  }
+}
+
+TEST_F(TextLayoutTest, UnitsScaleToPixelSizes) {
+  // A canvas drawn at half size rasterises 40-unit text at 20 pixels.
+  TextBlock b = Layout("ab", 100, 100, TextAnchor::UpperLeft, false, 0.5f);
+  ASSERT_EQ(b.lines.size(), 1u);
+  EXPECT_EQ(b.lines[0].runs[0].pixelSize, 20);
+  EXPECT_FLOAT_EQ(b.lines[0].runs[0].width, 20);
+}
+
+TEST_F(TextLayoutTest, WrapsBetweenWordsAndBetweenCjkCharacters) {
+  // 20 pixels per character: "hello " fits in 130, "world" goes to the next line without the space.
+  TextBlock words = Layout("hello world", 130, 200, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(words.lines.size(), 2u);
+  EXPECT_EQ(words.lines[0].runs[0].text, "hello");
+  EXPECT_EQ(words.lines[1].runs[0].text, "world");
+
+  TextBlock cjk = Layout("中文排行榜", 70, 200, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(cjk.lines.size(), 2u);
+  EXPECT_EQ(cjk.lines[0].runs[0].text, "中文排");
+  EXPECT_EQ(cjk.lines[1].runs[0].text, "行榜");
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanTheLineBreaksBetweenCharacters) {
+  TextBlock b = Layout("abcdefgh", 70, 200, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(b.lines.size(), 3u);
+  EXPECT_EQ(b.lines[0].runs[0].text, "abc");
+  EXPECT_EQ(b.lines[1].runs[0].text, "def");
+  EXPECT_EQ(b.lines[2].runs[0].text, "gh");
+}
+
+TEST_F(TextLayoutTest, EmptyLinesKeepTheirHeightAndTheCaretFollowsTheText) {
+  TextBlock b = Layout("a<br><br>bc", 200, 200, TextAnchor::UpperLeft);
+  ASSERT_EQ(b.lines.size(), 3u);
+  EXPECT_TRUE(b.lines[1].runs.empty());
+  EXPECT_FLOAT_EQ(b.lines[2].top, 100);
+  EXPECT_FLOAT_EQ(b.caretX, 40);
+  EXPECT_FLOAT_EQ(b.caretTop, 100);
+}
+
+TEST(Utf8Edit, PopBackRemovesOneCodePoint) {
+  std::string s = "Añ名한";
+  Utf8::PopBack(s);
+  EXPECT_EQ(s, "Añ名");
+  Utf8::PopBack(s);
+  EXPECT_EQ(s, "Añ");
+  Utf8::PopBack(s);
+  EXPECT_EQ(s, "A");
+  std::string stray = "a\xE5";  // a truncated sequence goes byte by byte
+  Utf8::PopBack(stray);
+  EXPECT_EQ(stray, "a");
+  EXPECT_EQ(Utf8::CountCodePoints("Русский"), 7u);
+}
+
+}  // namespace
