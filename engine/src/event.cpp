@@ -17,26 +17,28 @@ void Event::Invoke() const {
   for (const auto& fn : listeners) fn();
 }
 
-void Serde<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
-  if (!j.is_array()) detail::WrongKind(ctx, "an array of {\"target\": {\"ref\": id}, \"method\": name}", j);
-  v.Bindings().clear();
-  v.Bindings().resize(j.size());
+namespace detail {
+
+void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
+                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape) {
+  if (!j.is_array()) WrongKind(ctx, "an array of {\"target\": {\"ref\": id}, \"method\": name}", j);
+  out.clear();
+  out.resize(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& b = j[i];
     ctx.Push("[" + std::to_string(i) + "]");
     if (!b.is_object() || !b.contains("target") || !b["target"].is_object() || !b["target"].contains("ref") ||
         !b["target"]["ref"].is_string() || !b.contains("method") || !b["method"].is_string()) {
-      detail::WrongKind(ctx, "{\"target\": {\"ref\": id}, \"method\": name}", b);
+      WrongKind(ctx, "{\"target\": {\"ref\": id}, \"method\": name}", b);
     }
     std::string id = b["target"]["ref"].get<std::string>();
     std::string method = b["method"].get<std::string>();
     std::string where = ctx.Where();
-    Event::Binding* slot = &v.Bindings()[i];
+    EventBinding* slot = &out[i];
     ReadContext* c = &ctx;
-    ctx.Defer([slot, id, method, where, c] {
+    ctx.Defer([slot, id, method, where, c, hasMethod, shape] {
       Object* o = c->FindById(id);
       if (!o) throw ContentError(where + ": no object or component with id '" + id + "'");
-      // The target is the component named, or the first component of the object named that has the method.
       std::vector<Component*> candidates;
       if (auto* comp = dynamic_cast<Component*>(o)) {
         candidates.push_back(comp);
@@ -45,26 +47,37 @@ void Serde<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
       }
       for (Component* comp : candidates) {
         const TypeInfo* info = TypeRegistry::Find(typeid(*comp));
-        if (info && info->FindMethod(method)) {
+        if (info && hasMethod(*info, method)) {
           slot->target = comp;
           slot->type = info;
           slot->method = method;
           return;
         }
       }
-      throw ContentError(where + ": '" + id + "' has no method '" + method + "'");
+      throw ContentError(where + ": '" + id + "' has no method '" + method + "'" + shape);
     });
     ctx.Pop();
   }
 }
 
-void Serde<Event>::Copy(Event& d, const Event& s, CopyContext& ctx) {
-  d.Bindings().clear();
-  for (const auto& b : s.Bindings()) {
-    Event::Binding copy = b;
+void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx) {
+  d.clear();
+  for (const auto& b : s) {
+    EventBinding copy = b;
     if (Component* c = b.target.Get()) copy.target = static_cast<Component*>(ctx.Remap(c));
-    d.Bindings().push_back(std::move(copy));
+    d.push_back(std::move(copy));
   }
+}
+
+}  // namespace detail
+
+void Serde<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
+  detail::ReadBindings(
+      j, v.Bindings(), ctx, [](const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }, "");
+}
+
+void Serde<Event>::Copy(Event& d, const Event& s, CopyContext& ctx) {
+  detail::CopyBindings(d.Bindings(), s.Bindings(), ctx);
 }
 
 }  // namespace engine

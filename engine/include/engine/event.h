@@ -8,15 +8,27 @@
 
 namespace engine {
 
+/// An authored binding of an event: a method, registered by name, on a component.
+struct EventBinding {
+  Handle<Component> target;
+  const TypeInfo* type = nullptr;
+  std::string method;
+};
+
+namespace detail {
+/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the named
+/// component or the first component of the named object whose type `hasMethod` accepts. `shape` names the
+/// kind of method in errors.
+void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
+                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
+/// Copies bindings, pointing targets inside a cloned tree to their copies.
+void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
+}  // namespace detail
+
 class Event {
  public:
   using Listener = std::function<void()>;
-  /// An authored binding: a method, registered by name, on a component.
-  struct Binding {
-    Handle<Component> target;
-    const TypeInfo* type = nullptr;
-    std::string method;
-  };
+  using Binding = EventBinding;
 
   void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }

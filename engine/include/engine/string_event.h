@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/serialize.h"
 
 namespace engine {
@@ -13,11 +14,7 @@ namespace engine {
 class StringEvent {
  public:
   using Listener = std::function<void(const std::string&)>;
-  struct Binding {
-    Handle<Component> target;
-    const TypeInfo* type = nullptr;
-    std::string method;
-  };
+  using Binding = EventBinding;
 
   void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }
