@@ -257,12 +257,7 @@ GameObject* PrefabReader::Build(Scene& scene, const Json& root, const AssetLooku
 std::shared_ptr<Asset> ReadDataAsset(const Json& j, const PrefabReader::AssetLookup& assets, const TypeInfo* expected) {
   BuildContext ctx(assets);
   if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
-  const TypeInfo* info = expected;
-  if (j.contains("$type")) {
-    if (!j["$type"].is_string()) ctx.Fail("$type must be a string");
-    info = TypeRegistry::Find(j["$type"].get<std::string>());
-    if (!info) ctx.Fail("unknown type '" + j["$type"].get<std::string>() + "'");
-  }
+  const TypeInfo* info = detail::TypeOf(j, expected, ctx);
   if (!info || info->kind != TypeKind::Asset) ctx.Fail("not a data asset");
   auto made = info->makeAsset();
   info->ReadFields(j, info->fromAsset(made.get()), ctx);

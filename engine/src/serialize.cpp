@@ -157,6 +157,14 @@ void WrongKind(ReadContext& ctx, const char* expected, const Json& got) {
   ctx.Fail(std::string("expected ") + expected + ", got " + Shorten(got));
 }
 
+const TypeInfo* TypeOf(const Json& j, const TypeInfo* declared, ReadContext& ctx) {
+  if (!j.is_object() || !j.contains("$type")) return declared;
+  if (!j["$type"].is_string()) ctx.Fail("$type must be a string");
+  const TypeInfo* named = TypeRegistry::Find(j["$type"].get<std::string>());
+  if (!named) ctx.Fail("unknown type '" + j["$type"].get<std::string>() + "'");
+  return named;
+}
+
 void ReadFloats(const Json& j, float* out, size_t n, size_t minimum, ReadContext& ctx) {
   if (!j.is_array() || j.size() < minimum || j.size() > n) {
     ctx.Fail("expected an array of " + std::to_string(minimum) + (minimum == n ? "" : " to " + std::to_string(n)) +

@@ -284,6 +284,8 @@ template <>
 struct IsBuiltin<Event> : std::true_type {};
 
 [[noreturn]] void WrongKind(ReadContext& ctx, const char* expected, const Json& got);
+/// The type an object names with "$type", else the declared one (which may be null).
+const TypeInfo* TypeOf(const Json& j, const TypeInfo* declared, ReadContext& ctx);
 Object* ResolveRef(const Json& j, ReadContext& ctx, bool* isAsset, std::shared_ptr<Asset>* asset);
 GameObject* ObjectOf(Object* o);
 }  // namespace detail
@@ -499,12 +501,7 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
       return;
     }
     if (!j.is_object()) detail::WrongKind(ctx, "an asset reference or an inline asset", j);
-    const TypeInfo* info = TypeRegistry::Find(typeid(T));
-    if (j.contains("$type")) {
-      if (!j["$type"].is_string()) ctx.Fail("$type must be a string");
-      info = TypeRegistry::Find(j["$type"].get<std::string>());
-      if (!info) ctx.Fail("unknown type '" + j["$type"].get<std::string>() + "'");
-    }
+    const TypeInfo* info = detail::TypeOf(j, TypeRegistry::Find(typeid(T)), ctx);
     if (!info || info->kind != TypeKind::Asset || !info->makeAsset) ctx.Fail("this asset kind cannot be written inline");
     auto made = info->makeAsset();
     v = std::dynamic_pointer_cast<T>(made);
@@ -523,12 +520,7 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Serializable
       return;
     }
     if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
-    const TypeInfo* info = TypeRegistry::Find(typeid(T));
-    if (j.contains("$type")) {
-      if (!j["$type"].is_string()) ctx.Fail("$type must be a string");
-      info = TypeRegistry::Find(j["$type"].get<std::string>());
-      if (!info) ctx.Fail("unknown type '" + j["$type"].get<std::string>() + "'");
-    }
+    const TypeInfo* info = detail::TypeOf(j, TypeRegistry::Find(typeid(T)), ctx);
     if (!info || info->kind != TypeKind::Class || !info->makeObject) ctx.Fail("this value needs a concrete $type");
     auto made = info->makeObject();
     v = std::dynamic_pointer_cast<T>(made);
