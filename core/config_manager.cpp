@@ -8,5 +8,6 @@ void ConfigManager::Initialize() {
 }
 
 CV_COMPONENT(ConfigManager) {
-  f("SoundData", &ConfigManager::SoundData)("AchievementsData", &ConfigManager::AchievementsData);
+  f("SoundData", &ConfigManager::SoundData)("ItemConfig", &ConfigManager::ItemConfig)(
+      "AchievementsData", &ConfigManager::AchievementsData);
 }

@@ -6,10 +6,13 @@
 #include "core/achievements_data.h"
 #include "core/instance_base.h"
 #include "core/sound_data.h"
+#include "skills/item_config.h"
 
 class ConfigManager : public InstanceBase<ConfigManager> {
  public:
   std::shared_ptr<::SoundData> SoundData;
+  /// The skill items of the level-up choice.
+  std::shared_ptr<::ItemConfig> ItemConfig;
   std::shared_ptr<::AchievementsData> AchievementsData;
 
  protected:

@@ -66,6 +66,8 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
           static_cast<float>(numbers[2]) / 255.f, 1.f};
 }
 
+void BackendManager::SendUserDataToBackend(const std::string&, const ::UserData&, DataPermission) {}
+
 void BackendManager::Awake() {
   Instance = this;
   最好成绩用的颜色 = engine::Color::Black();

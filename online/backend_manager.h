@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "online/backend_client.h"
 #include "online/user_data.h"
 
 class BackendManager : public engine::Component {
@@ -29,6 +30,10 @@ class BackendManager : public engine::Component {
   static constexpr const char* kUserDataKey = "UserData";
   static constexpr const char* kUnlockedColorsKey = "已经解锁的颜色";
   static constexpr const char* kBestRunColorKey = "最好成绩用的颜色";
+
+  /// Writes one player-data entry, the value's JSON text under the key with the permission; fire-and-forget.
+  /// Declared for the game flow's profile saves; it sends nothing until the backend writes are built.
+  void SendUserDataToBackend(const std::string& key, const ::UserData& obj, DataPermission permissions);
 
   /// "[4,0,9]".
   static std::string UnlockedColorsToJson(const std::vector<int>& indexes);

@@ -1,0 +1,108 @@
+#include "gameplay/ball.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/event_manager.h"
+#include "core/function_library.h"
+#include "core/pool_manager.h"
+#include "core/sound_manager.h"
+#include "engine/layers.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "gameplay/block.h"
+#include "gameplay/turret.h"
+
+void 小球::Awake() {
+  EventManager::AddEvent("放弃", this, &小球::Dead);
+}
+
+void 小球::OnDestroy() {
+  EventManager::RemoveEvent("放弃", this, &小球::Dead);
+}
+
+void 小球::Initialized(::小球属性 _小球属性) {
+  小球属性 = _小球属性;
+  小球属性.SkillBases = FunctionLibrary::DeepCopy(_小球属性.SkillBases);
+  if (!_spriteRenderer) _spriteRenderer = GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+  if (engine::SpriteRenderer* sprite = _spriteRenderer.Get()) {
+    // Over 256, not clamped: attack 128 reads as half red.
+    constexpr float k = 0.00390625f;
+    sprite->color = {static_cast<float>(_小球属性.攻击力) * k, static_cast<float>(_小球属性.速度) * k,
+                     _小球属性.持续时间 * k, 1};
+    sprite->GetTransform().SetLocalRotation(engine::Quat::Identity());
+  }
+  DoSkill(::技能触发时机::生成时触发, {});
+}
+
+void 小球::Update() {
+  Move();
+  DoSkill(::技能触发时机::刷新时触发, {});
+  if (小球属性.持续时间 / 5.f < -3.f) {
+    Dead();
+    return;
+  }
+  小球属性.持续时间 -= 5.f * engine::Time::DeltaTime();
+}
+
+void 小球::Move() {
+  const float k = static_cast<float>(小球属性.速度 / 2 + 10);
+  const float dt = engine::Time::DeltaTime();
+  const float step = dt * k;
+  engine::Transform& t = GetTransform();
+  const engine::Vec3 pos = t.Position();
+  static const uint32_t mask = engine::LayerMask::GetMask({"Wall", "Cube"});
+  engine::RaycastHit2D hit = engine::Physics2D::CircleCast(pos.XY(), Radius, 小球属性.Direction, step, mask);
+  if (!hit) {
+    t.SetPosition({pos.x + dt * (小球属性.Direction.x * k), pos.y + dt * (小球属性.Direction.y * k), pos.z});
+    return;
+  }
+  // Reflect at the normal; the ball keeps its place this frame and leaves along the new direction next frame.
+  const engine::Vec2 d = 小球属性.Direction;
+  const engine::Vec2 n = hit.normal;
+  const float e = (n.x * d.x + d.y * n.y) * -2.f;
+  小球属性.Direction = {n.x * e + d.x, d.y + n.y * e};
+  engine::GameObject* struck = hit.gameObject();
+  if (struck && struck->CompareTag("Cube")) {
+    if (方块* b = struck->GetComponent<方块>()) {
+      b->BeAttacked(this);
+      DoSkill(::技能触发时机::命中时触发, {b, d});
+      if (b->生命值 <= 0) DoSkill(::技能触发时机::击杀时触发, {b, d});
+    }
+  }
+  SoundManager::Instance()->PlaySound(SoundType::撞击);
+}
+
+void 小球::DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& list) {
+  for (size_t i = 0;; ++i) {
+    // Read afresh each step: a skill may append to the list, or a new flight of this ball replace it.
+    std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
+    if (!skills || i >= skills->size()) break;
+    std::shared_ptr<SkillBase> skill = (*skills)[i];
+    if (skill && skill->技能触发时机 == _技能触发时机) skill->SkillBody(this, list);
+  }
+}
+
+void 小球::Dead() {
+  PoolManager* pool = PoolManager::Instance();
+  pool->AddGameObjectToPool(&GetGameObject());
+  if (炮台* turret = 炮台::Instance.Get()) {
+    std::erase_if(turret->小球s, [this](const engine::Handle<小球>& h) { return h.Get() == this; });
+  }
+  if (engine::Transform* root = ParticleRoot.Get()) {
+    const std::vector<engine::Transform*> children = root->Children();
+    for (engine::Transform* child : children) pool->AddGameObjectToPool(&child->GetGameObject());
+  }
+  DoSkill(::技能触发时机::消亡时触发, {});
+}
+
+engine::GameObject* 小球::SpawnParticle(engine::GameObject* Particle) {
+  if (!Particle) return nullptr;
+  return PoolManager::Instance()->GetGameObject(Particle->Name(), Particle, &GetTransform(), {0, 0, 0},
+                                                engine::Quat::Identity(), 1);
+}
+
+CV_COMPONENT(小球) {
+  f("小球属性", &小球::小球属性)("_spriteRenderer", &小球::_spriteRenderer)(
+      "ParticleRoot", &小球::ParticleRoot)("Radius", &小球::Radius);
+}

@@ -1,0 +1,47 @@
+// SkillBase: a skill that a ball runs at one moment of its flight, and those moments (技能触发时机).
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/serialize.h"
+#include "skills/skill_data.h"
+
+class 小球;
+class 方块;
+
+/// When a skill fires, and the list it receives then.
+enum class 技能触发时机 : int32_t {
+  /// At the end of 小球::Initialized, before the turret sets the direction and lists the ball. Empty list.
+  生成时触发 = 0,
+  /// After a block took the ball's hit and the direction was reflected. [0] 方块*, [1] engine::Vec2.
+  命中时触发 = 1,
+  /// Right after the hit-time skills, when the struck block's life is 0 or less. A new list, same entries.
+  击杀时触发 = 2,
+  /// Every frame of a flight, after the movement and before the lifetime test. Empty list.
+  刷新时触发 = 3,
+  /// At the end of the ball's death, once it is back in the pool and off the live list. Empty list.
+  消亡时触发 = 4
+};
+
+/// The argument list of a firing: std::any entries, at the hit and kill timings [0] the struck block as
+/// 方块* and [1] the ball's direction before the bounce as engine::Vec2; empty at the other timings. The
+/// block pointer is valid for the call only.
+using SkillArgs = std::vector<std::any>;
+
+class SkillBase : public engine::Serializable {
+ public:
+  ::技能触发时机 技能触发时机 = ::技能触发时机::生成时触发;
+
+  /// The skill's effect on the ball at its timing. Skills keep per-ball state in their own fields: every ball
+  /// runs its own copies (cloned by copy constructor, private state included), never the item's.
+  virtual void SkillBody(小球* _小球, const SkillArgs& list) = 0;
+
+  /// Entry 0 of a hit or kill list, or nullptr when the list has no block there.
+  static 方块* StruckCube(const SkillArgs& list);
+  /// Entry 1 of a hit or kill list, when the list has a direction there.
+  static std::optional<engine::Vec2> DirectionBefore(const SkillArgs& list);
+};

@@ -1,0 +1,4 @@
+#include "skills/skill_data.h"
+
+// Abstract: registered so that fields of type std::shared_ptr<SkillData> read a concrete "$type".
+CV_CLASS(SkillData, void) {}
