@@ -8,6 +8,12 @@
 namespace gameplay_test {
 namespace {
 
+engine::PointerEventData At(engine::Vec2 position) {
+  engine::PointerEventData e;
+  e.position = position;
+  return e;
+}
+
 std::vector<Vec3> Line(炮台& t) {
   auto* line = t.GetGameObject().GetComponent<LineRenderer>();
   return line ? line->positions : std::vector<Vec3>{};
@@ -154,8 +160,8 @@ class KnobTest : public GameplayTest {
     knob->Root = &root->GetTransform();
   }
   void Drag(float dx) {
-    knob->OnBeginDrag({{500, 300}, {}, 0});
-    knob->OnDrag({{500 + dx, 310}, {}, 0});
+    knob->OnBeginDrag(At({500, 300}));
+    knob->OnDrag(At({500 + dx, 310}));
   }
   旋钮* knob;
 };
@@ -186,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Movements, KnobDragTest,
 
 TEST_F(KnobTest, EachDragEventCountsFromTheLastOne) {
   炮台* turret = MakeTurret({0, 0, 0});
-  knob->OnBeginDrag({{100, 0}, {}, 0});
-  knob->OnDrag({{110, 0}, {}, 0});
-  knob->OnDrag({{120, 0}, {}, 0});
+  knob->OnBeginDrag(At({100, 0}));
+  knob->OnDrag(At({110, 0}));
+  knob->OnDrag(At({120, 0}));
   EXPECT_NEAR(SignedZ(turret->GetTransform()), -6.6666667f, 1e-3f);
 }
 
