@@ -67,6 +67,9 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
 }
 
 void BackendManager::SendUserDataToBackend(const std::string&, const ::UserData&, DataPermission) {}
+void BackendManager::ChangeDisPlayName(const std::string&) {}
+void BackendManager::UnlockColor(int, int, int) {}
+void BackendManager::SubmitHighScore(int) {}
 
 void BackendManager::Awake() {
   Instance = this;

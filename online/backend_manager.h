@@ -31,9 +31,15 @@ class BackendManager : public engine::Component {
   static constexpr const char* kUnlockedColorsKey = "已经解锁的颜色";
   static constexpr const char* kBestRunColorKey = "最好成绩用的颜色";
 
+  // The backend writes. Declared here for their callers; they send nothing until the writes are built.
   /// Writes one player-data entry, the value's JSON text under the key with the permission; fire-and-forget.
-  /// Declared for the game flow's profile saves; it sends nothing until the backend writes are built.
   void SendUserDataToBackend(const std::string& key, const ::UserData& obj, DataPermission permissions);
+  /// Renames the player in the profile at once and on the backend.
+  void ChangeDisPlayName(const std::string& name);
+  /// Unlocks the achievement colour of the run colour (r, g, b), if there is one not yet unlocked.
+  void UnlockColor(int r, int g, int b);
+  /// Submits a new best score with the best run's colour.
+  void SubmitHighScore(int highScore);
 
   /// "[4,0,9]".
   static std::string UnlockedColorsToJson(const std::vector<int>& indexes);
