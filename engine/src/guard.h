@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/log.h"
@@ -11,15 +12,24 @@ namespace engine {
 
 std::string TypeName(const std::type_info& type);
 
-template <class F>
-bool Guarded(const char* what, F&& f) {
+/// `what` names the call in the error line: a text, or a function making it (built only on failure, since
+/// hot paths such as every component's Update go through here).
+template <class What, class F>
+bool Guarded(const What& what, F&& f) {
+  auto describe = [&]() -> std::string {
+    if constexpr (std::is_invocable_v<const What&>) {
+      return what();
+    } else {
+      return std::string(what);
+    }
+  };
   try {
     f();
     return true;
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed: " + e.what());
+    Log::Error(describe() + " failed: " + e.what());
   } catch (...) {
-    Log::Error(std::string(what) + " failed: unknown error");
+    Log::Error(describe() + " failed: unknown error");
   }
   return false;
 }

@@ -64,12 +64,12 @@ void Scene::Register(Component* c) {
 void Scene::WakeAndEnable(Component* c) {
   if (!c->awoken_) {
     c->awoken_ = true;
-    Guarded(Where("Awake", c).c_str(), [c] { c->Awake(); });
+    Guarded([c] { return Where("Awake", c); }, [c] { c->Awake(); });
   }
   if (!c->IsAlive() || c->destroyPending_ || !c->GetGameObject().ActiveInHierarchy()) return;
   if (!c->enabled_) {
     c->enabled_ = true;
-    Guarded(Where("OnEnable", c).c_str(), [c] { c->OnEnable(); });
+    Guarded([c] { return Where("OnEnable", c); }, [c] { c->OnEnable(); });
   }
   QueueStart(c);
 }
@@ -107,7 +107,7 @@ void Scene::Deactivated(const std::vector<GameObject*>& objects) {
     Component* c = h.Get();
     if (!c || !c->enabled_ || c->GetGameObject().ActiveInHierarchy()) continue;
     c->enabled_ = false;
-    Guarded(Where("OnDisable", c).c_str(), [c] { c->OnDisable(); });
+    Guarded([c] { return Where("OnDisable", c); }, [c] { c->OnDisable(); });
   }
 }
 
@@ -139,7 +139,7 @@ void Scene::RunStartPhase() {
       // An object switched off before its first frame starts when it is switched on again.
       if (c->started_ || !c->GetGameObject().ActiveInHierarchy()) continue;
       c->started_ = true;
-      Guarded(Where("Start", c).c_str(), [c] { c->Start(); });
+      Guarded([c] { return Where("Start", c); }, [c] { c->Start(); });
     }
   }
 }
@@ -150,7 +150,7 @@ void Scene::RunUpdatePhase() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->started_ || !c->GetGameObject().ActiveInHierarchy()) continue;
-    Guarded(Where("Update", c).c_str(), [c] { c->Update(); });
+    Guarded([c] { return Where("Update", c); }, [c] { c->Update(); });
   }
 }
 
@@ -198,12 +198,12 @@ void Scene::TearDown(GameObject* object) {
       Component* c = h.Get();
       if (!c || !c->enabled_) continue;
       c->enabled_ = false;
-      Guarded(Where("OnDisable", c).c_str(), [c] { c->OnDisable(); });
+      Guarded([c] { return Where("OnDisable", c); }, [c] { c->OnDisable(); });
     }
     for (auto& h : comps) {
       Component* c = h.Get();
       if (!c || !c->awoken_) continue;
-      Guarded(Where("OnDestroy", c).c_str(), [c] { c->OnDestroy(); });
+      Guarded([c] { return Where("OnDestroy", c); }, [c] { c->OnDestroy(); });
     }
   }
   if (object->IsAlive()) Free(object);
@@ -213,9 +213,9 @@ void Scene::TearDownComponent(Component* c) {
   if (runsLifecycle_) {
     if (c->enabled_) {
       c->enabled_ = false;
-      Guarded(Where("OnDisable", c).c_str(), [c] { c->OnDisable(); });
+      Guarded([c] { return Where("OnDisable", c); }, [c] { c->OnDisable(); });
     }
-    if (c->awoken_ && c->IsAlive()) Guarded(Where("OnDestroy", c).c_str(), [c] { c->OnDestroy(); });
+    if (c->awoken_ && c->IsAlive()) Guarded([c] { return Where("OnDestroy", c); }, [c] { c->OnDestroy(); });
   }
   if (!c->IsAlive()) return;
   GameObject& go = c->GetGameObject();
