@@ -42,13 +42,21 @@ void MainManager::Awake() {
   Init();
   // A duplicate sets these too, from its own camera reference, before its object goes.
   engine::Application::SetTargetFrameRate(60);
-  const int w = engine::Screen::Width();
-  const int h = engine::Screen::Height();
   if (!MainCamera) {
     engine::Log::Error("MainManager on '" + GetGameObject().Name() + "': no main camera set");
-  } else if (w > 0 && h > 0) {
-    MainCamera->orthographicSize = CameraSize(w, h);
+    return;
   }
+  FitCamera(engine::Screen::Width(), engine::Screen::Height());
+}
+
+void MainManager::FitCamera(int screenWidth, int screenHeight) {
+  if (MainCamera && screenWidth > 0 && screenHeight > 0) {
+    MainCamera->orthographicSize = CameraSize(screenWidth, screenHeight);
+  }
+}
+
+void MainManager::OnScreenResized(int width, int height) {
+  FitCamera(width, height);
 }
 
 void MainManager::Start() {

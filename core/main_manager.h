@@ -5,8 +5,9 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/window.h"
 
-class MainManager : public engine::Component {
+class MainManager : public engine::Component, public engine::IScreenResizeHandler {
  public:
   /// The first start-up component that woke; kept for the whole run (later ones remove themselves).
   static inline engine::Handle<MainManager> Instance;
@@ -20,6 +21,8 @@ class MainManager : public engine::Component {
 
   /// Half the visible height that keeps the visible width at 9 world units: 0.5625 / (W / H) * 8.
   static float CameraSize(int screenWidth, int screenHeight);
+  /// Keeps the visible width at 9 world units when the window changes size.
+  void OnScreenResized(int width, int height) override;
 
  protected:
   void Awake() override;
@@ -28,6 +31,7 @@ class MainManager : public engine::Component {
  private:
   static void OnAfterSceneLoadRuntimeMethod();
   void Init();
+  void FitCamera(int screenWidth, int screenHeight);
 
   static const bool hookRegistered_;
 };

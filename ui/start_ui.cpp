@@ -1,6 +1,13 @@
 #include "ui/start_ui.h"
 
+#include "core/language.h"
+#include "core/main_manager.h"
+#include "engine/log.h"
+#include "engine/prefab.h"
 #include "engine/serialize.h"
+#include "gameplay/game_manager.h"
+#include "online/backend_manager.h"
+#include "ui/transition_ui.h"
 
 namespace {
 void Show(const engine::Handle<engine::GameObject>& panel, bool shown) {
@@ -20,6 +27,55 @@ void StartUI::CloseLanguageUI() {
 
 void StartUI::Awake() {
   Instance = this;
+  MakeLanguageButtons();
+}
+
+void StartUI::MakeLanguageButtons() {
+  CustomButton* button = 语言Button.Get();
+  engine::GameObject* panel = 语言UI.Get();
+  if (!button || !panel) {
+    engine::Log::Error("StartUI on '" + GetGameObject().Name() +
+                       "': no 语言Button or 语言UI; no language buttons");
+    return;
+  }
+  engine::Handle<StartUI> self(this);
+  for (语言枚举 language : kLanguages) {
+    engine::GameObject* copy = engine::Instantiate(button->GetGameObject(), &panel->GetTransform());
+    copy->SetActive(true);
+    copy->GetComponent<CustomButton>()->ClickEvent.AddListener([self, language] {
+      if (MainManager* main = MainManager::Instance.Get()) main->SetLanguage(language);
+      if (self) self->CloseLanguageUI();
+    });
+    if (auto* label = copy->GetComponentInChildren<engine::Text>(true)) {
+      label->text = std::string(LanguageName(language));
+    }
+  }
+}
+
+void StartUI::Start() {
+  BackendManager* backend = BackendManager::Instance.Get();
+  if (engine::InputField* field = userName.Get(); field && backend && backend->UserData) {
+    field->SetText(backend->UserData->DisplayName);
+  }
+}
+
+void StartUI::ChangeUserName(const std::string& name) {
+  if (BackendManager* backend = BackendManager::Instance.Get()) backend->ChangeDisPlayName(name);
+}
+
+void StartUI::StartGame() {
+  engine::Handle<StartUI> self(this);
+  auto start = [self] {
+    GameManager::Instance()->StartGame();
+    if (self) self->GetGameObject().SetActive(false);
+  };
+  转场UI* transition = 转场UI::Instance.Get();
+  if (!transition) {
+    engine::Log::Error("StartUI: no 转场UI; the game starts uncovered");
+    start();
+    return;
+  }
+  transition->开始转场(start);
 }
 
 void StartUI::OnDestroy() {
@@ -28,6 +84,10 @@ void StartUI::OnDestroy() {
 }
 
 CV_COMPONENT(StartUI) {
-  f("语言UI", &StartUI::语言UI)("开始UI", &StartUI::开始UI);
-  f.Method("OpenLanguageUI", &StartUI::OpenLanguageUI).Method("CloseLanguageUI", &StartUI::CloseLanguageUI);
+  f("语言UI", &StartUI::语言UI)("语言Button", &StartUI::语言Button)("开始UI", &StartUI::开始UI)(
+      "userName", &StartUI::userName);
+  f.Method("OpenLanguageUI", &StartUI::OpenLanguageUI)
+      .Method("CloseLanguageUI", &StartUI::CloseLanguageUI)
+      .Method("StartGame", &StartUI::StartGame)
+      .Method("ChangeUserName", &StartUI::ChangeUserName);
 }

@@ -13,6 +13,7 @@
 #include "engine/harness.h"
 #include "engine/render.h"
 #include "engine/time.h"
+#include "engine/window.h"
 #include "online/backend_manager.h"
 #include "ui/start_ui.h"
 
@@ -54,6 +55,15 @@ TEST_P(CameraSize, KeepsTheVisibleWidthAtNineUnits) {
   EXPECT_EQ(camera->orthographicSize, GetParam().size);
   EXPECT_EQ(MainManager::CameraSize(GetParam().width, GetParam().height), GetParam().size);
   EXPECT_EQ(Application::TargetFrameRate(), 60);
+}
+
+TEST_P(CameraSize, FollowsTheWindowWhenItIsResized) {
+  Harness h(1, 1.f / 64);
+  Screen::SetSize(1080, 1920);
+  Camera* camera = MakeCamera();
+  MakeMainManager(camera);
+  NotifyScreenResized(GetParam().width, GetParam().height);
+  EXPECT_EQ(camera->orthographicSize, GetParam().size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraSize,

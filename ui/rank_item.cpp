@@ -1,0 +1,21 @@
+#include "ui/rank_item.h"
+
+#include "engine/game_object.h"
+#include "engine/serialize.h"
+
+namespace {
+void Set(const engine::Handle<engine::Text>& label, const std::string& value) {
+  if (engine::Text* text = label.Get()) text->text = value;
+}
+}  // namespace
+
+void RankItem::InitRankItem(const std::string& pm, const std::string& mz, const std::string& fs) {
+  Set(排名, pm);
+  Set(名字, mz);
+  Set(分数, fs);
+  GetGameObject().SetActive(true);
+}
+
+CV_COMPONENT(RankItem) {
+  f("排名", &RankItem::排名)("名字", &RankItem::名字)("分数", &RankItem::分数);
+}
