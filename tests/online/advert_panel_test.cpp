@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/harness.h"
 #include "engine/scene.h"
+#include "engine/screenshot.h"
 #include "engine/ui.h"
 #include "online/ads_manager.h"
 #include "online/advert_close_control.h"
@@ -92,6 +93,26 @@ TEST_F(AdvertPanelTest, ThePanelCoversTheScreenAboveEveryOtherCanvasAndTakesTheP
   auto* rect = backdrop.GetComponent<RectTransform>();
   EXPECT_TRUE(rect->ContainsScreenPoint({1, 1}));
   EXPECT_TRUE(rect->ContainsScreenPoint({1079, 1919}));
+}
+
+TEST_F(AdvertPanelTest, ThePanelIsDrawnOverAGameScreenWithItsCloseControlInTheTopRightCorner) {
+  GameObject* game = CreateGameObject("GameCanvas");
+  game->AddComponent<Canvas>();
+  GameObject* screen = CreateGameObject("Screen", &game->GetTransform());
+  auto* rect = screen->AddComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  screen->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+  Open();
+  h.Step();
+  Picture frame = Screenshot::Render();
+  ASSERT_FALSE(frame.Empty());
+  Color32 middle = frame.AtScreen({540, 700});
+  EXPECT_LT(middle.r, 40) << "the backdrop hides the red game screen";
+  EXPECT_LT(middle.g, 40);
+  Color32 corner = frame.AtScreen({1080 - 110, 1920 - 110 + 40});
+  EXPECT_GT(corner.g, 150) << "the light close control";
 }
 
 TEST_F(AdvertPanelTest, WithThePresenterInstalledARewardComesOnlyAfterTheWatchedAdvertIsClosed) {
