@@ -1,6 +1,7 @@
 // The program: boots the engine and runs the frame loop, in a window unless told to run headless.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,17 +10,21 @@
 #include "engine/log.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "online/ads_service.h"
+#include "online/advert_panel_presenter.h"
 
 namespace {
 
 void Usage() {
   engine::Log::Info(
       "usage: chroma_volley [--headless] [--frames N] [--seed N] [--size WIDTHxHEIGHT] [--content DIR]\n"
-      "                     [--screenshot FILE [--screenshot-frame N]]\n"
+      "                     [--device-id ID] [--screenshot FILE [--screenshot-frame N]]\n"
       "  --headless          no window: fixed frame time, no sound (runs 600 frames unless --frames says)\n"
       "  --frames N          stop after N frames (a window otherwise runs until it is closed)\n"
       "  --size WxH          the window (or headless screen) size in pixels; 540x960 by default\n"
       "  --content DIR       the content folder instead of the built-in one\n"
+      "  --device-id ID      log in as the device ID instead of this machine (a tester playing another "
+      "player)\n"
       "  --screenshot FILE   write a PNG of frame N (--screenshot-frame, default: the last frame of "
       "--frames, else 60)");
 }
@@ -64,6 +69,9 @@ int main(int argc, char** argv) {
       height = static_cast<int>(*h);
     } else if (arg == "--content" && hasValue) {
       content = argv[++i];
+    } else if (arg == "--device-id" && hasValue) {
+      // The same setting CV_SETTING_deviceId gives; the login never writes it to the log.
+      engine::Settings::Override("deviceId", argv[++i]);
     } else if (arg == "--screenshot" && hasValue) {
       screenshot = argv[++i];
     } else if (arg == "--screenshot-frame" && hasValue) {
@@ -87,6 +95,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine.SetPlatform(std::move(platform));
+    // With a window the player watches adverts on a panel; headless they end as the service is told.
+    AdsService::Get().SetPresenter(std::make_shared<AdvertPanelPresenter>());
   }
 
   int64_t budget = frames ? *frames : headless ? 600 : -1;

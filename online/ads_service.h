@@ -33,6 +33,9 @@ class AdsService {
 
   void Initialize(const std::string& gameId, bool testMode);
   bool IsInitialized() const { return initialized_; }
+  /// What the last initialisation gave.
+  const std::string& GameId() const { return gameId_; }
+  bool TestMode() const { return testMode_; }
   bool IsReady(const std::string& placementId) const;
   void Show(const std::string& placementId, ShowOptions options);
 

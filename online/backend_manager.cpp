@@ -1,10 +1,23 @@
 #include "online/backend_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/config_manager.h"
+#include "core/function_library.h"
+#include "core/saturating_math.h"
+#include "engine/assets.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/prefab.h"
 #include "engine/serialize.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/turret.h"
+#include "online/device_identity.h"
 
 namespace {
 
@@ -41,6 +54,68 @@ std::optional<std::vector<int32_t>> ReadIntArray(std::string_view text, const ch
   return std::nullopt;
 }
 
+// The profile of a player whose stored one cannot be used: a new record named by the player identifier, as
+// the first login saves it.
+std::shared_ptr<UserData> NewProfile(const std::string& playerId) {
+  auto profile = std::make_shared<UserData>();
+  profile->DisplayName = playerId;
+  return profile;
+}
+
+// The restored list keeps each index once, in first-unlock order; a negative index names no colour of any
+// table. Indexes past the end of today's table are kept: only the table can judge them, its lookup ignores
+// them, and a later table may list those colours again.
+std::vector<int> WithoutRepeatsOrNegatives(const std::vector<int>& indexes) {
+  std::vector<int> kept;
+  size_t left = 0;
+  for (int index : indexes) {
+    if (index < 0 || std::find(kept.begin(), kept.end(), index) != kept.end()) {
+      ++left;
+    } else {
+      kept.push_back(index);
+    }
+  }
+  if (left > 0) {
+    engine::Log::Error("stored \"" + std::string(BackendManager::kUnlockedColorsKey) + "\" has " +
+                       std::to_string(left) + " repeated or negative indexes; they are left out");
+  }
+  return kept;
+}
+
+void SendText(const std::string& key, std::string text, DataPermission permission) {
+  // Fire-and-forget: a lost write is caught up by the next write of the same key, which carries it whole.
+  BackendClient::Get().UpdateUserData({{key, std::move(text)}}, permission, nullptr, nullptr);
+}
+
+// The colour's name in the language, else in English.
+std::string ColourName(const AchievementsData& table, int index, 语言枚举 language) {
+  if (index < 0 || static_cast<size_t>(index) >= table.AchievementsConfigs.size()) return {};
+  const LocalizedTexts& names = table.AchievementsConfigs[static_cast<size_t>(index)].Names;
+  for (语言枚举 l : {language, 语言枚举::English}) {
+    if (auto it = names.find(l); it != names.end()) return it->second;
+  }
+  return {};
+}
+
+// The success line and one line per entry, each opening with the read's log name.
+void LogBoard(const std::string& logName, const char* requestType, const LeaderboardResult& result) {
+  engine::Log::Info(logName + requestType + " Success");
+  for (const PlayerLeaderboardEntry& entry : result.Leaderboard) {
+    engine::Log::Info(logName + std::to_string(entry.Position) + " == " + entry.PlayFabId +
+                      " == " + std::to_string(entry.StatValue));
+  }
+}
+
+void ReadAroundPlayer(int maxResults) {
+  static const std::string kLogName = "GetLeaderboardAroundPlayer == ";
+  BackendClient::Get().GetLeaderboardAroundPlayer(
+      BackendManager::kHighScoreStatistic, /*playFabId=*/"", maxResults,
+      [](const LeaderboardResult& result) {
+        LogBoard(kLogName, BackendClient::kGetLeaderboardAroundPlayerRequest, result);
+      },
+      [](const BackendError& error) { engine::Log::Error(kLogName + error.ErrorReport()); });
+}
+
 }  // namespace
 
 std::string BackendManager::UnlockedColorsToJson(const std::vector<int>& indexes) {
@@ -66,15 +141,18 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
           static_cast<float>(numbers[2]) / 255.f, 1.f};
 }
 
-void BackendManager::SendUserDataToBackend(const std::string&, const ::UserData&, DataPermission) {}
-void BackendManager::ChangeDisPlayName(const std::string&) {}
-void BackendManager::UnlockColor(int, int, int) {}
-void BackendManager::SubmitHighScore(int) {}
+// ---- Wake-up and login ----
 
 void BackendManager::Awake() {
   Instance = this;
   最好成绩用的颜色 = engine::Color::Black();
   已经解锁的颜色 = {};
+  BackendClient& client = BackendClient::Get();
+  if (client.TitleId.empty()) {
+    std::string title = engine::Settings::String("backend.titleId", kDefaultTitleId);
+    client.TitleId = title.empty() ? kDefaultTitleId : std::move(title);
+  }
+  SignInWithDevice();
 }
 
 void BackendManager::OnDestroy() {
@@ -82,4 +160,249 @@ void BackendManager::OnDestroy() {
   if (Instance.Get() == this) Instance.Reset();
 }
 
-CV_COMPONENT(BackendManager) {}
+bool BackendManager::GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id) {
+  android_id.clear();
+  ios_id.clear();
+  custom_id.clear();
+  android_id = DeviceIdentity::SecureSettingsId();
+  return true;
+}
+
+void BackendManager::SignInWithDevice() {
+  std::string android_id, ios_id, custom_id;
+  GetDeviceId(android_id, ios_id, custom_id);
+  // A device without an identifier stays at the entry content; nothing is sent or logged.
+  if (android_id.empty()) return;
+  engine::Handle<BackendManager> self(this);
+  BackendClient::Get().LoginWithAndroidDeviceID(
+      android_id, /*createAccount=*/true,
+      [self](const LoginResult& result) {
+        if (BackendManager* service = self.Get()) service->OnLoginSuccess(result);
+      },
+      [self](const BackendError& error) {
+        if (BackendManager* service = self.Get()) service->OnLoginFailure(error);
+      });
+}
+
+void BackendManager::OnLoginSuccess(const LoginResult& result) {
+  // The backend returns a player profile only for an account that existed before this login.
+  if (result.HasPlayerProfile) {
+    RestoreState(result);
+  } else {
+    UserData = std::make_shared<::UserData>();
+    ChangeDisPlayName(result.PlayFabId);
+    SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
+  }
+  LoadGame();
+}
+
+void BackendManager::RestoreState(const LoginResult& result) {
+  const auto& data = result.UserData;
+  if (auto it = data.find(kUserDataKey); it == data.end()) {
+    // The first save after the account was made never arrived. The player gets the record that save would
+    // have held, and it is written now; the title display name stays as the backend has it.
+    UserData = NewProfile(result.PlayFabId);
+    SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
+  } else if (std::optional<::UserData> stored = ::UserData::FromJson(it->second.Value)) {
+    UserData = std::make_shared<::UserData>(std::move(*stored));
+  } else {
+    // Unreadable (FromJson logged why). The run goes on with a new record; the stored text is not written
+    // over here, only by the next game start's save, as it would be anyway.
+    UserData = NewProfile(result.PlayFabId);
+  }
+  if (auto it = data.find(kBestRunColorKey); it != data.end()) {
+    if (auto numbers = BestRunColorFromJson(it->second.Value)) 最好成绩用的颜色 = BestRunColor(*numbers);
+  }
+  if (auto it = data.find(kUnlockedColorsKey); it != data.end()) {
+    if (auto indexes = UnlockedColorsFromJson(it->second.Value))
+      已经解锁的颜色 = WithoutRepeatsOrNegatives(*indexes);
+  }
+}
+
+void BackendManager::OnLoginFailure(const BackendError& error) {
+  engine::Log::Error(error.ErrorReport());
+}
+
+void BackendManager::LoadGame() {
+  const std::string address = engine::Settings::Address("LoadUI");
+  engine::Handle<BackendManager> self(this);
+  // A failed load, or content that is not a prefab, logs its own line; the game then stays at the entry.
+  engine::AssetCatalog::LoadAsync(address).Completed([self](std::shared_ptr<engine::Asset> content) {
+    if (self) engine::Instantiate(content);
+  });
+}
+
+// ---- Writes ----
+
+void BackendManager::SendUserDataToBackend(const std::string& key, const ::UserData& obj,
+                                           DataPermission permissions) {
+  SendText(key, obj.ToJson(), permissions);
+}
+
+void BackendManager::SendUserDataToBackend(const std::string& key, const std::vector<int>& obj,
+                                           DataPermission permissions) {
+  SendText(key, UnlockedColorsToJson(obj), permissions);
+}
+
+void BackendManager::ChangeDisPlayName(const std::string& name) {
+  // The profile takes the name at once, even if the backend later refuses it; its next save carries it.
+  if (UserData) UserData->DisplayName = name;
+  engine::Handle<BackendManager> self(this);
+  BackendClient::Get().UpdateUserTitleDisplayName(
+      name,
+      [self](const std::string& displayName) {
+        if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
+      },
+      nullptr);
+}
+
+void BackendManager::OnDisplayName(const std::string&) {
+  engine::Log::Info("修改用户名成功");
+}
+
+void BackendManager::UnlockColor(int r, int g, int b) {
+  // The key takes the low 8 bits of each number: 300 gives 44.
+  const engine::Color32 key{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+  ConfigManager* config = ConfigManager::Instance();
+  if (!config->AchievementsData) return;
+  ::AchievementsData& table = *config->AchievementsData;
+  auto found = table.CheckDic.find(key);
+  if (found == table.CheckDic.end() || found->second.BUnLock) return;
+  const int index = found->second.Index;
+
+  GameManager* game = GameManager::Instance();
+  game->新解锁颜色 = SaturatingMath::Add(game->新解锁颜色, 1);
+
+  炮台* turret = 炮台::Instance.Get();
+  if (engine::GameObject* prompt = turret ? turret->解锁提示.Get() : nullptr) {
+    prompt->SetActive(true);
+    if (auto* image = prompt->GetComponent<engine::Image>()) {
+      image->color = {key.r / 255.f, key.g / 255.f, key.b / 255.f, 1.f};
+    }
+    engine::Transform& t = prompt->GetTransform();
+    if (t.ChildCount() > 0) {
+      if (auto* text = t.GetChild(0)->GetGameObject().GetComponent<engine::Text>()) {
+        text->text = ColourName(table, index, UserData ? UserData->语言枚举 : 语言枚举::None);
+      }
+    }
+    PlayUnlockPrompt(*prompt);
+  }
+
+  // These do not wait for the prompt.
+  已经解锁的颜色.push_back(index);
+  found->second = CheckStruct{index, true};
+  SendUserDataToBackend(kUnlockedColorsKey, 已经解锁的颜色, DataPermission::Private);
+}
+
+struct BackendManager::PromptRun {
+  engine::Handle<engine::GameObject> prompt;
+  engine::Vec3 restPosition;
+  bool superseded = false;
+};
+
+void BackendManager::PlayUnlockPrompt(engine::GameObject& prompt) {
+  engine::Transform& t = prompt.GetTransform();
+  // Two relative rises at once would leave the prompt displaced, so a new unlock cuts the earlier sequence
+  // short and starts again from where the prompt rests.
+  if (promptRun_ && promptRun_->prompt.Get() == &prompt) {
+    promptRun_->superseded = true;
+    engine::Tweens::Kill(&t);
+    t.SetLocalPosition(promptRun_->restPosition);
+  }
+  auto run = std::make_shared<PromptRun>(PromptRun{&prompt, t.LocalPosition()});
+  promptRun_ = run;
+  // Each step acts only while its sequence is the current one and the prompt lives: the game-scene content
+  // that holds the prompt may be destroyed in the middle.
+  auto live = [run]() -> engine::GameObject* { return run->superseded ? nullptr : run->prompt.Get(); };
+  engine::Tweens::Scale(t, engine::Vec3{1.1f, 1.1f, 0.f}, 0.15f).OnComplete([live] {
+    engine::GameObject* shown = live();
+    if (!shown) return;
+    engine::Tweens::Scale(shown->GetTransform(), engine::Vec3{1.f, 1.f, 1.f}, 0.15f);
+    FunctionLibrary::WaitSecondToDo(
+        [live] {
+          engine::GameObject* waiting = live();
+          if (!waiting) return;
+          engine::Tweens::LocalMoveY(waiting->GetTransform(), 100.f, 1.f).SetRelative().OnComplete([live] {
+            engine::GameObject* risen = live();
+            if (!risen) return;
+            engine::Tweens::LocalMoveY(risen->GetTransform(), -100.f, 0.f).SetRelative();
+            risen->SetActive(false);
+          });
+        },
+        2.f);
+  });
+}
+
+void BackendManager::SubmitHighScore(int highScore) {
+  BackendClient::Get().UpdatePlayerStatistics(
+      {{kHighScoreStatistic, highScore}},
+      [](const bool&) {
+        engine::Log::Info(std::string("SubmitHighScore == ") + BackendClient::kUpdatePlayerStatisticsRequest +
+                          " Success");
+      },
+      [](const BackendError& error) { engine::Log::Error("SubmitHighScore == " + error.ErrorReport()); });
+  // The caller submits before the game ends, so the turret is there; without one there is no run colour.
+  炮台* turret = 炮台::Instance.Get();
+  if (!turret) {
+    engine::Log::Error("SubmitHighScore: no turret, so the best run's colour is neither sent nor set");
+    return;
+  }
+  const ::小球属性& run = turret->小球属性;
+  const std::array<int32_t, 3> numbers{run.攻击力, run.速度, SaturatingMath::FromFloat(run.持续时间)};
+  SendUserDataToBackend(kBestRunColorKey, std::vector<int>(numbers.begin(), numbers.end()),
+                        DataPermission::Public);
+  最好成绩用的颜色 = BestRunColor(numbers);
+}
+
+// ---- Reads without callers ----
+
+void BackendManager::GetUserDataFromBackend() {
+  engine::Handle<BackendManager> self(this);
+  BackendClient::Get().GetUserData(
+      /*playFabId=*/"", /*keys=*/std::nullopt,
+      [self](const GetUserDataResult& result) {
+        BackendManager* service = self.Get();
+        if (!service) return;
+        auto it = result.Data.find(kUserDataKey);
+        if (it == result.Data.end()) return;
+        if (std::optional<::UserData> stored = ::UserData::FromJson(it->second.Value)) {
+          service->UserData = std::make_shared<::UserData>(std::move(*stored));
+        }
+      },
+      nullptr);
+}
+
+void BackendManager::GetLeaderboard(int highScoreCount) {
+  static const std::string kLogName = "GetLeaderboard == ";
+  BackendClient::Get().GetLeaderboard(
+      kHighScoreStatistic, /*startPosition=*/0, highScoreCount,
+      [](const LeaderboardResult& result) {
+        LogBoard(kLogName, BackendClient::kGetLeaderboardRequest, result);
+      },
+      [](const BackendError& error) { engine::Log::Error(kLogName + error.ErrorReport()); });
+}
+
+void BackendManager::GetLeaderboardAroundPlayer(int highScoreCount) {
+  ReadAroundPlayer(highScoreCount);
+}
+
+void BackendManager::GetSelfLeaderboard() {
+  ReadAroundPlayer(1);
+}
+
+void BackendManager::SetEntityObject(const std::string& entityKey, const std::string& entityType) {
+  nlohmann::json data = nlohmann::json::object();
+  data["Atk"] = 100;
+  data["Hp"] = 1000;
+  BackendClient::Get().SetObjects(
+      entityKey, entityType, {EntityObjectWrite{"MyPlayerData", std::move(data)}},
+      /*expectedProfileVersion=*/std::nullopt,
+      [](const int64_t& version) {
+        engine::Log::Info("SetEntityObject == Success with version " + std::to_string(version));
+      },
+      [](const BackendError& error) { engine::Log::Error(error.message); });
+}
+
+CV_COMPONENT(BackendManager) {
+  f.Method("GetUserDataFromBackend", &BackendManager::GetUserDataFromBackend);
+}

@@ -1,4 +1,6 @@
-// BackendManager: the online service; holds the player state for the whole run.
+// BackendManager: the online service. Logs the player in with the device identifier at start-up, holds the
+// player state for the whole run, and sends the profile, the unlocked colours, the display name and the high
+// score to the game backend.
 #pragma once
 
 #include <array>
@@ -23,23 +25,46 @@ class BackendManager : public engine::Component {
   std::shared_ptr<::UserData> UserData;
   /// The best run's colour: its three stored numbers over 255, not clamped, alpha 1.
   engine::Color 最好成绩用的颜色 = engine::Color::Black();
-  /// Unlocked achievement colours as indexes into the achievement table, in unlock order.
+  /// Unlocked achievement colours as indexes into the achievement table, in unlock order, each at most once
+  /// and never negative. An index past the end of the table (stored by another version of it) is kept, so
+  /// readers check the range.
   std::vector<int> 已经解锁的颜色;
 
-  // The player-data keys.
+  // The player-data keys and the statistic.
   static constexpr const char* kUserDataKey = "UserData";
   static constexpr const char* kUnlockedColorsKey = "已经解锁的颜色";
   static constexpr const char* kBestRunColorKey = "最好成绩用的颜色";
+  static constexpr const char* kHighScoreStatistic = "每日最高分数排行榜";
+  /// The title when neither the client nor the setting "backend.titleId" names one.
+  static constexpr const char* kDefaultTitleId = "CHROMAVOLLEY";
 
-  // The backend writes. Declared here for their callers; they send nothing until the writes are built.
+  /// Logs in with the device identifier (creating the account on the first login); nothing is sent when the
+  /// device has none. Runs once, when the service wakes.
+  void SignInWithDevice();
+
   /// Writes one player-data entry, the value's JSON text under the key with the permission; fire-and-forget.
   void SendUserDataToBackend(const std::string& key, const ::UserData& obj, DataPermission permissions);
-  /// Renames the player in the profile at once and on the backend.
+  /// The same for a list of numbers ("[4,0,9]").
+  void SendUserDataToBackend(const std::string& key, const std::vector<int>& obj, DataPermission permissions);
+  /// Renames the player in the profile at once and on the backend; the profile itself is not sent.
   void ChangeDisPlayName(const std::string& name);
-  /// Unlocks the achievement colour of the run colour (r, g, b), if there is one not yet unlocked.
+  /// Unlocks the achievement colour whose bytes are the low 8 bits of (r, g, b), if the table has it and it
+  /// is not yet unlocked: counts it for the game, shows the turret's prompt and saves the unlocked list.
   void UnlockColor(int r, int g, int b);
-  /// Submits a new best score with the best run's colour.
+  /// Submits a new best score, then saves the turret's run colour as the public best-run colour.
   void SubmitHighScore(int highScore);
+
+  // Backend reads that the game does not call; they write what they receive to the log.
+  /// Reloads the profile from the stored "UserData"; the colour fields stay as they are.
+  void GetUserDataFromBackend();
+  /// The top of the high-score board, at most highScoreCount entries from position 0.
+  static void GetLeaderboard(int highScoreCount);
+  /// At most highScoreCount entries around the player's own.
+  static void GetLeaderboardAroundPlayer(int highScoreCount);
+  /// The player's own entry; logged exactly like GetLeaderboardAroundPlayer.
+  static void GetSelfLeaderboard();
+  /// Writes the sample object "MyPlayerData" {"Atk":100,"Hp":1000} to the given entity.
+  static void SetEntityObject(const std::string& entityKey, const std::string& entityType);
 
   /// "[4,0,9]".
   static std::string UnlockedColorsToJson(const std::vector<int>& indexes);
@@ -57,4 +82,20 @@ class BackendManager : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  /// The device's identifiers; only android_id is ever filled. Always true.
+  bool GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id);
+  void OnLoginSuccess(const LoginResult& result);
+  void OnLoginFailure(const BackendError& error);
+  /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.
+  void LoadGame();
+  void OnDisplayName(const std::string& displayName);
+  /// A returning player's profile and colours from the data that came with the login.
+  void RestoreState(const LoginResult& result);
+  void PlayUnlockPrompt(engine::GameObject& prompt);
+
+  /// The unlock prompt's running sequence, so that a second unlock restarts it from where the prompt rests.
+  struct PromptRun;
+  std::shared_ptr<PromptRun> promptRun_;
 };

@@ -25,6 +25,8 @@ std::string DeviceIdentity::FromMachineId(const std::string& machineId) {
 std::string DeviceIdentity::SecureSettingsId() {
   std::string configured = engine::Settings::String("deviceId", "");
   if (!configured.empty()) return configured;
+  // The test programs turn the machine's identity off, so that they never play as this machine's player.
+  if (engine::Settings::String("deviceIdFromMachine", "true") == "false") return {};
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     std::ifstream in(path);
     std::string line;

@@ -79,8 +79,7 @@ std::optional<UserData> UserData::FromJson(std::string_view text) {
       }
     }
   } catch (const Refusal& r) {
-    engine::Log::Error("stored \"UserData\" is not a profile record: " + r.why +
-                       "; the profile stays as it was");
+    engine::Log::Error("stored \"UserData\" is not a profile record: " + r.why + "; it is not used");
     return std::nullopt;
   }
   return record;

@@ -61,4 +61,14 @@ TEST(DeviceIdentityTest, TheSettingWinsElseTheMachineIdIsHashedStably) {
   EXPECT_EQ(DeviceIdentity::FromMachineId("  \n"), "");
 }
 
+TEST(DeviceIdentityTest, WithoutTheSettingAndWithTheMachineTurnedOffThereIsNoIdentifier) {
+  Harness h;
+  Settings::Override("deviceId", "");
+  Settings::Override("deviceIdFromMachine", "false");
+  EXPECT_EQ(DeviceIdentity::SecureSettingsId(), "");
+  Settings::Override("deviceId", "configured-device");
+  EXPECT_EQ(DeviceIdentity::SecureSettingsId(), "configured-device") << "the setting wins still";
+  Settings::Reset();
+}
+
 }  // namespace

@@ -1,0 +1,15 @@
+// AdvertCloseControl: the advert panel's close control; a click closes the panel it belongs to.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/object.h"
+
+class AdvertPanel;
+
+class AdvertCloseControl : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  engine::Handle<AdvertPanel> panel;
+
+  void OnPointerClick(const engine::PointerEventData& e) override;
+};

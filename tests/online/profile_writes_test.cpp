@@ -1,0 +1,168 @@
+// The profile writes: player data with its permission, the display name, the high score with the best run's
+// colour, and what another player can read of them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "online_fixture.h"
+
+namespace online_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+
+class ProfileWrites : public OnlineTest {
+ protected:
+  ProfileWrites() {
+    service = LogIn("profile-writes-device");
+    h.Step(5);
+    recorder->sent.clear();
+  }
+  BackendManager* service = nullptr;
+};
+
+TEST_F(ProfileWrites, PlayerDataGoesOutAsOneKeyWithItsTextAndPermission) {
+  service->UserData->语言枚举 = 语言枚举::Русский;
+  service->UserData->初始加成 = std::vector<int32_t>{3, 0, 1};
+  service->SendUserDataToBackend("UserData", *service->UserData, DataPermission::Private);
+  service->SendUserDataToBackend("最好成绩用的颜色", std::vector<int>{12, 7, 15}, DataPermission::Public);
+  std::vector<json> writes = recorder->Of("UpdateUserData");
+  ASSERT_THAT(writes, SizeIs(2));
+  EXPECT_EQ(writes[0]["data"], json({{"UserData", service->UserData->ToJson()}}));
+  EXPECT_EQ(writes[0]["permission"], "private");
+  EXPECT_EQ(writes[1]["data"], json({{"最好成绩用的颜色", "[12,7,15]"}}));
+  EXPECT_EQ(writes[1]["permission"], "public");
+  auto stored = StoredData(client);
+  EXPECT_EQ(stored["最好成绩用的颜色"].Value, "[12,7,15]");
+  EXPECT_EQ(stored["UserData"].Value, service->UserData->ToJson());
+}
+
+struct NameCase {
+  const char* name;
+  std::string displayName;
+  bool accepted;
+};
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DisplayName : public ProfileWrites, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(DisplayName, ThePlayerKeepsTheNameTheBackendOnlyWhenItAccepts) {
+  Player other = OtherPlayer("profile-name-other-device");
+  bool named = false;
+  other.client->UpdateUserTitleDisplayName(
+      "已经有人用", [&](const std::string&) { named = true; }, nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return named; }, 10));
+  const std::string before = service->UserData->DisplayName;
+
+  LogCapture log;
+  service->ChangeDisPlayName(GetParam().displayName);
+  EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName) << "at once, whatever the answer";
+  h.Step(3);
+  EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName);
+  EXPECT_THAT(log.Errors(), IsEmpty()) << "a refused name is not reported";
+  EXPECT_EQ(log.Infos(),
+            GetParam().accepted ? std::vector<std::string>{"修改用户名成功"} : std::vector<std::string>{});
+  EXPECT_THAT(recorder->Of("UpdateUserData"), IsEmpty()) << "the profile goes with its next save";
+
+  // The title display name, as a fresh login of the same device sees it.
+  BackendClient again(recorder);
+  again.TitleId = "CVTEST";
+  std::string title;
+  again.LoginWithAndroidDeviceID(
+      "profile-writes-device", false, [&](const LoginResult& r) { title = r.ProfileDisplayName; }, nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return !title.empty(); }, 10));
+  EXPECT_EQ(title, GetParam().accepted ? GetParam().displayName : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DisplayName,
+                         ::testing::Values(NameCase{"Accepted", "新的名字", true},
+                                           NameCase{"TooShort", "ab", false},
+                                           NameCase{"TakenByAnother", "已经有人用", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ProfileWrites, AHighScoreSendsTheStatisticThenThePublicRunColourAndSetsTheColourAtOnce) {
+  MakeGameScene(300, 7, 15.6f);
+  LogCapture log;
+  service->SubmitHighScore(42);
+  EXPECT_EQ(service->最好成绩用的颜色, Color(300 / 255.f, 7 / 255.f, 15 / 255.f, 1)) << "before any answer";
+  EXPECT_GT(service->最好成绩用的颜色.r, 1.f);
+  ASSERT_THAT(recorder->Operations(), ElementsAre("UpdateStatistics", "UpdateUserData"));
+  EXPECT_EQ(recorder->sent[0].request["statistics"],
+            json::parse(R"([{"name":"每日最高分数排行榜","value":42}])"));
+  EXPECT_EQ(recorder->sent[1].request["data"], json({{"最好成绩用的颜色", "[300,7,15]"}}));
+  EXPECT_EQ(recorder->sent[1].request["permission"], "public");
+  h.Step(2);
+  EXPECT_THAT(log.Infos(), ElementsAre("SubmitHighScore == UpdatePlayerStatisticsRequest Success"));
+  EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(ProfileWrites, ARefusedStatisticIsLoggedAndTheColourIsSentAnyway) {
+  MakeGameScene(12, 7, 15.6f);
+  // A new client on the same backend that has not logged in: every call it makes is refused.
+  BackendClient& fresh = BackendClient::Use(recorder);
+  fresh.TitleId = "CVTEST";
+  LogCapture log;
+  service->SubmitHighScore(42);
+  EXPECT_EQ(service->最好成绩用的颜色, Color(12 / 255.f, 7 / 255.f, 15 / 255.f, 1));
+  h.Step(2);
+  ASSERT_THAT(log.Errors(), SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], StartsWith("SubmitHighScore == UpdateStatistics: NotLoggedIn: "));
+  EXPECT_THAT(log.Infos(), IsEmpty());
+}
+
+TEST_F(ProfileWrites, WithoutATurretOnlyTheStatisticGoesOut) {
+  LogCapture log;
+  service->SubmitHighScore(42);
+  EXPECT_THAT(recorder->Operations(), ElementsAre("UpdateStatistics"));
+  EXPECT_EQ(service->最好成绩用的颜色, Color(0, 0, 0, 1));
+  ASSERT_THAT(log.Errors(), SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], StartsWith("SubmitHighScore: no turret"));
+}
+
+TEST_F(ProfileWrites, AnotherPlayerSeesOnlyTheBestRunColourOfThisPlayersData) {
+  MakeGameScene(20, 30, 40);
+  service->SendUserDataToBackend("已经解锁的颜色", std::vector<int>{1, 2}, DataPermission::Private);
+  service->SubmitHighScore(7);
+  h.Step(2);
+  const std::string self = service->UserData->DisplayName;  // the identifier, for a new player
+
+  std::map<std::string, UserDataRecord> own = StoredData(client);
+  EXPECT_THAT(own, SizeIs(3));
+  Player other = OtherPlayer("profile-reader-device");
+  std::map<std::string, UserDataRecord> seen = StoredData(*other.client, self);
+  ASSERT_THAT(seen, SizeIs(1)) << "\"UserData\" and \"已经解锁的颜色\" are private";
+  EXPECT_EQ(seen.begin()->first, "最好成绩用的颜色");
+  EXPECT_EQ(seen.begin()->second.Value, "[20,30,40]");
+}
+
+TEST_F(ProfileWrites, AReloadReplacesTheProfileAndLeavesTheColoursAlone) {
+  Store(client, {{"UserData", R"({"DisplayName":"别处改的","语言枚举":6})"}, {"已经解锁的颜色", "[3]"}},
+        DataPermission::Private);
+  service->已经解锁的颜色 = {5};
+  service->最好成绩用的颜色 = Color(1, 0, 0, 1);
+  std::shared_ptr<UserData> earlier = service->UserData;
+  service->GetUserDataFromBackend();
+  EXPECT_EQ(service->UserData, earlier) << "the reply comes later";
+  h.Step(2);
+  ASSERT_NE(service->UserData, earlier);
+  EXPECT_EQ(service->UserData->DisplayName, "别处改的");
+  EXPECT_EQ(service->UserData->语言枚举, 语言枚举::Français);
+  EXPECT_THAT(service->已经解锁的颜色, ElementsAre(5));
+  EXPECT_EQ(service->最好成绩用的颜色, Color(1, 0, 0, 1));
+
+  // A stored profile that does not read keeps the one in memory.
+  Store(client, {{"UserData", "{broken"}}, DataPermission::Private);
+  earlier = service->UserData;
+  LogCapture log;
+  service->GetUserDataFromBackend();
+  h.Step(2);
+  EXPECT_EQ(service->UserData, earlier);
+  EXPECT_THAT(log.Errors(), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace online_test
