@@ -1,5 +1,6 @@
 // The program: boots the engine and runs the frame loop, in a window unless told to run headless.
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "online/backend_client.h"
 #include "online/ads_service.h"
 #include "online/advert_panel_presenter.h"
 
@@ -87,7 +89,14 @@ int main(int argc, char** argv) {
   options.screenWidth = width;
   options.screenHeight = height;
   engine::Engine engine(options);
-  if (!content.empty()) engine::AssetCatalog::Configure({content, true});
+  // Headless runs are for checks and pictures of given frames: loads and backend replies then come a fixed
+  // number of frames after their request, whatever the machine's speed.
+  engine::AssetCatalog::Configure(
+      {content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content), !headless});
+  if (headless) {
+    std::string database = engine::Settings::String("backend.database", "");
+    BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
+  }
   if (!headless) {
     auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true});
     if (!platform) {
