@@ -2,6 +2,8 @@
 // game-scene content has woken; the covering slide comes with the screens.
 #pragma once
 
+#include <functional>
+
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -15,10 +17,16 @@ class 转场UI : public engine::Component {
   /// Seconds per slide.
   float time = 0;
 
+  /// The covering slide: Mask's local x moves by plus the screen width in pixels, relative, linear; callBack
+  /// runs when it ends. While one runs, another request is dropped with its callback.
+  void 开始转场(std::function<void()> callBack);
   /// The uncovering slide: Mask's local x moves by minus the screen width in pixels, relative, linear.
   void 结束转场();
 
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  bool 转场中 = false;
 };
