@@ -56,6 +56,9 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
   backend->UserData->语言枚举 = 语言枚举::English;
   backend->UserData->玩过 = true;
   BackendManager::Instance = backend;
+  // Whatever the game sends goes to an embedded backend in memory, never to the player's own database.
+  transport = std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
+  BackendClient::Use(transport).TitleId = "CHROMAVOLLEY";
 
   items->ItemDatas = {MakeItem("Spark", 1), MakeItem("Storm", 3)};
   achievements->AchievementsConfigs = {
@@ -150,9 +153,7 @@ bool GameScreensTest::AdvertFrontReady(ShowResult outcome) {
 }
 
 bool GameScreensTest::BackendWritesRecorded() {
-  transport = std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
-  BackendClient& client = BackendClient::Use(transport);
-  client.TitleId = "CHROMAVOLLEY";
+  BackendClient& client = BackendClient::Get();
   bool loggedIn = false;
   client.LoginWithAndroidDeviceID(
       "screens-test-device", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);

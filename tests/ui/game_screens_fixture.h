@@ -120,7 +120,7 @@ class GameScreensTest : public ::testing::Test {
   /// AdsService::kLoadSeconds to load), with the outcome every view will have. False while the front is the
   /// declared stub that initialises nothing: such tests run end-to-end once the front is merged.
   bool AdvertFrontReady(ShowResult outcome);
-  /// Logs the player in to an embedded backend whose requests are recorded. False while the backend writes
+  /// Logs the player in to the embedded backend whose requests are recorded. False while the backend writes
   /// are the declared stubs that send nothing (probed with one profile write, then forgotten): such tests
   /// run end-to-end once the writes are merged.
   bool BackendWritesRecorded();
@@ -135,6 +135,7 @@ class GameScreensTest : public ::testing::Test {
   std::shared_ptr<ItemConfig> items = std::make_shared<ItemConfig>();
   /// Entry 0 (1, 2, 3) is the probe; entry 1 is (3, 10, 21), the start template with one more duration.
   std::shared_ptr<AchievementsData> achievements = std::make_shared<AchievementsData>();
+  /// The embedded backend in memory that the game's client talks to.
   std::shared_ptr<RecordingTransport> transport;
 };
 
