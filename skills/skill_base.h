@@ -3,6 +3,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,4 +45,14 @@ class SkillBase : public engine::Serializable {
   static 方块* StruckCube(const SkillArgs& list);
   /// Entry 1 of a hit or kill list, when the list has a direction there.
   static std::optional<engine::Vec2> DirectionBefore(const SkillArgs& list);
+
+  /// True for the skill itself and for every copy made from it, at any remove (an item's skill, the
+  /// template's copies of it, the balls' copies of those); false for a skill made anew, however equal its
+  /// fields. Lets the item strip take back exactly one copy of an item's skill.
+  bool IsCopyOf(const SkillBase& original) const { return lineage_ == original.lineage_; }
+
+ private:
+  // Not an authored field: a skill read from content or made in code starts its own lineage, and copies
+  // (the copy constructor, which every deep copy uses) carry it on.
+  std::shared_ptr<const char> lineage_ = std::make_shared<const char>('\0');
 };

@@ -1,10 +1,36 @@
 #include "ui/item_list.h"
 
+#include <algorithm>
+
 #include "core/saturating_math.h"
+#include "engine/log.h"
 #include "engine/prefab.h"
+#include "engine/scene.h"
 #include "engine/serialize.h"
 #include "engine/ui.h"
+#include "gameplay/turret.h"
 #include "online/backend_manager.h"
+#include "ui/custom_button.h"
+#include "ui/tips_ui.h"
+
+namespace {
+
+语言枚举 ProfileLanguage() {
+  const BackendManager* backend = BackendManager::Instance.Get();
+  return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
+}
+
+// No fallback language: the item table holds every text in each of the seven.
+std::string TextIn(const LocalizedTexts& texts, 语言枚举 language) {
+  auto it = texts.find(language);
+  return it == texts.end() ? std::string() : it->second;
+}
+
+void ShowCount(engine::GameObject& row, int num) {
+  if (auto* count = row.GetComponentInChildren<engine::Text>(true)) count->text = std::to_string(num);
+}
+
+}  // namespace
 
 void ItemList::Awake() {
   Instance = this;
@@ -16,32 +42,78 @@ void ItemList::OnDestroy() {
 
 void ItemList::AddItem(const std::shared_ptr<ItemData>& _itemData) {
   if (!_itemData) return;
-  语言枚举 language = 语言枚举::None;
-  if (BackendManager* backend = BackendManager::Instance.Get(); backend && backend->UserData) {
-    language = backend->UserData->语言枚举;
-  }
-  // No fallback language: an item without a name in it files under the empty name.
-  auto name = _itemData->名字.find(language);
-  const std::string key = name == _itemData->名字.end() ? std::string() : name->second;
+  const std::string key = TextIn(_itemData->名字, ProfileLanguage());
 
   auto it = _itemListView.find(key);
   if (it != _itemListView.end() && it->second.ItemGameObject) {
-    Row& row = it->second;
-    row.Num = SaturatingMath::Add(row.Num, 1);
-    if (auto* count = row.ItemGameObject->GetComponentInChildren<engine::Text>(true)) {
-      count->text = std::to_string(row.Num);
-    }
+    ItemListViewData& entry = it->second;
+    entry.Num = SaturatingMath::Add(entry.Num, 1);
+    ShowCount(*entry.ItemGameObject, entry.Num);
     return;
   }
   engine::GameObject* itemTemplate = Item.Get();
-  if (!itemTemplate) return;
+  if (!itemTemplate) {
+    engine::Log::Error("ItemList '" + GetGameObject().Name() + "': no row template; the item is not listed");
+    return;
+  }
   engine::GameObject* made = engine::Instantiate(*itemTemplate, Root.Get());
   made->SetActive(true);
-  if (auto* count = made->GetComponentInChildren<engine::Text>(true)) count->text = "1";
+  ShowCount(*made, 1);
   if (engine::Transform* icon = made->GetTransform().Find("Icon")) {
     if (auto* image = icon->GetGameObject().GetComponent<engine::Image>()) image->sprite = _itemData->Icon;
   }
-  _itemListView[key] = Row{made, _itemData, 1};
+  engine::Handle<engine::GameObject> row(made);
+  if (auto* button = made->GetComponent<CustomButton>()) {
+    engine::Handle<ItemList> self(this);
+    // One remove action per row, made at its first click and handed to the popup at every click.
+    auto removeAction = std::make_shared<std::function<void()>>();
+    button->ClickEvent.AddListener([self, key, row, removeAction] {
+      if (self) self->ShowRow(key, row, removeAction);
+    });
+  } else {
+    engine::Log::Error("ItemList '" + GetGameObject().Name() + "': the row template has no CustomButton");
+  }
+  _itemListView[key] = ItemListViewData{row, _itemData, 1};
+}
+
+void ItemList::ShowRow(const std::string& key, const engine::Handle<engine::GameObject>& row,
+                       const std::shared_ptr<std::function<void()>>& removeAction) {
+  auto it = _itemListView.find(key);
+  if (it == _itemListView.end() || it->second.ItemGameObject.Get() != row.Get()) return;
+  TipsUI* tips = TipsUI::Instance.Get();
+  if (!tips) return;
+  const ItemData& item = *it->second.ItemData;
+  const 语言枚举 language = ProfileLanguage();
+  tips->Show信息(TextIn(item.名字, language), TextIn(item.描述, language), item.品质, item.Icon);
+  if (!*removeAction) {
+    engine::Handle<ItemList> self(this);
+    *removeAction = [self, key, row] {
+      if (self) self->RemoveTake(key, row);
+    };
+  }
+  tips->RemoveAction = *removeAction;
+}
+
+void ItemList::RemoveTake(const std::string& key, const engine::Handle<engine::GameObject>& row) {
+  auto it = _itemListView.find(key);
+  if (it == _itemListView.end() || !row || it->second.ItemGameObject.Get() != row.Get()) return;
+  炮台* turret = 炮台::Instance.Get();
+  if (!turret) return;
+  ItemListViewData& entry = it->second;
+  // Copies are recognised by the lineage they carry from the item's own skill, never by equal fields.
+  const std::shared_ptr<SkillBase>& master = entry.ItemData->技能;
+  if (auto& skills = turret->小球属性.SkillBases; skills && master) {
+    auto copy = std::find_if(skills->begin(), skills->end(),
+                             [&](const std::shared_ptr<SkillBase>& s) { return s && s->IsCopyOf(*master); });
+    if (copy != skills->end()) skills->erase(copy);
+  }
+  if (entry.Num >= 2) {
+    entry.Num -= 1;
+    ShowCount(*entry.ItemGameObject, entry.Num);
+    return;
+  }
+  engine::Destroy(entry.ItemGameObject.Get());
+  _itemListView.erase(it);
 }
 
 CV_COMPONENT(ItemList) {

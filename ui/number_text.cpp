@@ -3,9 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
-std::string NumberText::Fixed1(double value) {
+namespace {
+// NaN and the infinities as the invariant format spells them; nothing when the value is finite.
+const char* NonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return nullptr;
+}
+}  // namespace
+
+std::string NumberText::Fixed1(double value) {
+  if (const char* spelt = NonFinite(value)) return spelt;
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, "%.1f", value);
   return buffer;
@@ -21,4 +29,11 @@ std::string NumberText::Grouped(int64_t value) {
     out += digits[i];
   }
   return value < 0 ? "-" + out : out;
+}
+
+std::string NumberText::General(float value) {
+  if (const char* spelt = NonFinite(value)) return spelt;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  return buffer;
 }

@@ -159,8 +159,10 @@ TEST_F(GameFlowTest, TheContentHoldsAFairFirstGame) {
 }
 
 TEST_F(GameFlowTest, AHeadlessGameOfManyVolleysKeepsEveryBallAndScoresEveryRow) {
-  MakeDefeatScreen();
   StartAndLoad();
+  // The content's own defeat screen, counted: the counter hides it again each time it is shown.
+  ASSERT_NE(InScene<DefaultUI>(), nullptr);
+  InScene<DefaultUI>()->GetGameObject().AddComponent<DefeatCounter>();
   std::mt19937 aim(20240611);
   std::uniform_real_distribution<float> angle(-70.f, 70.f);
   int volleys = 0;
@@ -207,7 +209,7 @@ TEST_F(GameFlowTest, AHeadlessGameOfManyVolleysKeepsEveryBallAndScoresEveryRow) 
     }
     ASSERT_EQ(spawner->num, rowsBefore + 1) << "volley " << v << " ended with one row";
     checkBalls(true);
-    // The choice screen is not here: spend the pending levels on more balls and more attack.
+    // Nobody takes the choice screen's offers here: spend the pending levels on more balls and more attack.
     while (turret->缓存等级 > 0) {
       --turret->缓存等级;
       if (turret->小球个数 < 6) {
