@@ -44,3 +44,8 @@ void Serde<LocalizedTexts>::Read(const Json& j, LocalizedTexts& v, ReadContext& 
 }
 
 }  // namespace engine
+
+std::string TextFor(const LocalizedTexts& texts, 语言枚举 language) {
+  auto it = texts.find(language);
+  return it == texts.end() ? std::string() : it->second;
+}

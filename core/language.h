@@ -35,6 +35,8 @@ bool IsKnownLanguage(int32_t value);
 
 /// A text per language, as every localised table holds it.
 using LocalizedTexts = std::map<语言枚举, std::string>;
+/// The text for the language, with no fallback to another: empty when the map lacks it.
+std::string TextFor(const LocalizedTexts& texts, 语言枚举 language);
 
 // Content names languages by member name ({"中文": "...", "English": "..."}); decimal keys ("2") read too,
 // and null reads as no texts at all.

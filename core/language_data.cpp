@@ -3,8 +3,7 @@
 #include "online/backend_manager.h"
 
 std::string LanguageData::GetLanguage(std::string_view key) const {
-  const BackendManager* backend = BackendManager::Instance.Get();
-  语言枚举 language = backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
+  语言枚举 language = BackendManager::ProfileLanguage();
   if (language == 语言枚举::None) language = 语言枚举::中文;
   auto entry = Languages.find(std::string(key));
   if (entry == Languages.end()) return "noText";

@@ -65,9 +65,7 @@ void MainManager::Start() {
   StartUI* ui = StartUI::Instance.Get();
   if (!ui) return;
   // Without a profile the language reads as not chosen yet.
-  BackendManager* backend = BackendManager::Instance.Get();
-  语言枚举 language = backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
-  if (language == 语言枚举::None) {
+  if (BackendManager::ProfileLanguage() == 语言枚举::None) {
     ui->OpenLanguageUI();
   } else {
     ui->CloseLanguageUI();

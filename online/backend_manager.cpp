@@ -143,6 +143,11 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
 
 // ---- Wake-up and login ----
 
+语言枚举 BackendManager::ProfileLanguage() {
+  const BackendManager* backend = Instance.Get();
+  return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
+}
+
 void BackendManager::Awake() {
   Instance = this;
   最好成绩用的颜色 = engine::Color::Black();
@@ -282,7 +287,7 @@ void BackendManager::UnlockColor(int r, int g, int b) {
     engine::Transform& t = prompt->GetTransform();
     if (t.ChildCount() > 0) {
       if (auto* text = t.GetChild(0)->GetGameObject().GetComponent<engine::Text>()) {
-        text->text = ColourName(table, index, UserData ? UserData->语言枚举 : 语言枚举::None);
+        text->text = ColourName(table, index, ProfileLanguage());
       }
     }
     PlayUnlockPrompt(*prompt);

@@ -21,6 +21,8 @@ class BackendManager : public engine::Component {
  public:
   /// The online service, from its wake-up until it is destroyed.
   static inline engine::Handle<BackendManager> Instance;
+  /// The interface language of the logged-in profile; None while there is no service or profile.
+  static 语言枚举 ProfileLanguage();
   /// The profile; empty until the login has completed.
   std::shared_ptr<::UserData> UserData;
   /// The best run's colour: its three stored numbers over 255, not clamped, alpha 1.

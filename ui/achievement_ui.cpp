@@ -9,6 +9,7 @@
 #include "engine/prefab.h"
 #include "engine/serialize.h"
 #include "online/backend_manager.h"
+#include "ui/list_rows.h"
 #include "ui/number_text.h"
 
 void AchievementUI::Awake() {
@@ -35,15 +36,11 @@ void AchievementUI::FillRows() {
                        "': no achievement table or no Root; the rows stay as they were");
     return;
   }
-  const 语言枚举 language = backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
+  const 语言枚举 language = BackendManager::ProfileLanguage();
   const std::vector<int>& unlocked = backend->已经解锁的颜色;
   for (size_t i = 0; i < unlocked.size(); ++i) {
-    engine::GameObject* row = nullptr;
-    if (root->ChildCount() > i) {
-      row = &root->GetChild(i)->GetGameObject();
-    } else if (engine::GameObject* item = Item.Get()) {
-      row = engine::Instantiate(*item, root);
-    } else {
+    engine::GameObject* row = ListRows::At(*root, Item.Get(), i);
+    if (!row) {
       engine::Log::Error("AchievementUI on '" + GetGameObject().Name() + "': no Item to make more rows from");
       return;
     }

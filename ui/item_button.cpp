@@ -16,17 +16,6 @@
 
 namespace {
 
-语言枚举 ProfileLanguage() {
-  const BackendManager* backend = BackendManager::Instance.Get();
-  return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
-}
-
-// Items hold their texts per language; the table's check makes sure every language is there.
-std::string TextIn(const LocalizedTexts& texts, 语言枚举 language) {
-  auto it = texts.find(language);
-  return it == texts.end() ? std::string() : it->second;
-}
-
 void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.Get()) t->text = text;
 }
@@ -92,9 +81,9 @@ void ItemButton::InitItemButton(ItemType itemType) {
   }
   switch (_itemType) {
     case ItemType::添加技能: {
-      const 语言枚举 language = ProfileLanguage();
-      SetText(名字, TextIn(_itemData->名字, language));
-      SetText(描述, TextIn(_itemData->描述, language));
+      const 语言枚举 language = BackendManager::ProfileLanguage();
+      SetText(名字, TextFor(_itemData->名字, language));
+      SetText(描述, TextFor(_itemData->描述, language));
       if (engine::Image* icon = Icon.Get()) icon->sprite = _itemData->Icon;
       // Entries 0 to 4 are the quality tints; a quality outside 1..5 (refused in content) keeps the tint.
       if (_itemData->品质 >= 1 && _itemData->品质 <= 5) {

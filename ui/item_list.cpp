@@ -15,17 +15,6 @@
 
 namespace {
 
-语言枚举 ProfileLanguage() {
-  const BackendManager* backend = BackendManager::Instance.Get();
-  return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
-}
-
-// No fallback language: the item table holds every text in each of the seven.
-std::string TextIn(const LocalizedTexts& texts, 语言枚举 language) {
-  auto it = texts.find(language);
-  return it == texts.end() ? std::string() : it->second;
-}
-
 void ShowCount(engine::GameObject& row, int num) {
   if (auto* count = row.GetComponentInChildren<engine::Text>(true)) count->text = std::to_string(num);
 }
@@ -42,7 +31,7 @@ void ItemList::OnDestroy() {
 
 void ItemList::AddItem(const std::shared_ptr<ItemData>& _itemData) {
   if (!_itemData) return;
-  const std::string key = TextIn(_itemData->名字, ProfileLanguage());
+  const std::string key = TextFor(_itemData->名字, BackendManager::ProfileLanguage());
 
   auto it = _itemListView.find(key);
   if (it != _itemListView.end() && it->second.ItemGameObject) {
@@ -83,8 +72,8 @@ void ItemList::ShowRow(const std::string& key, const engine::Handle<engine::Game
   TipsUI* tips = TipsUI::Instance.Get();
   if (!tips) return;
   const ItemData& item = *it->second.ItemData;
-  const 语言枚举 language = ProfileLanguage();
-  tips->Show信息(TextIn(item.名字, language), TextIn(item.描述, language), item.品质, item.Icon);
+  const 语言枚举 language = BackendManager::ProfileLanguage();
+  tips->Show信息(TextFor(item.名字, language), TextFor(item.描述, language), item.品质, item.Icon);
   if (!*removeAction) {
     engine::Handle<ItemList> self(this);
     *removeAction = [self, key, row] {

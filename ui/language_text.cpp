@@ -15,11 +15,7 @@ void LanguageText::Awake() {
 }
 
 void LanguageText::Start() {
-  语言枚举 language = 语言枚举::None;
-  if (BackendManager::Instance && BackendManager::Instance->UserData) {
-    language = BackendManager::Instance->UserData->语言枚举;
-  }
-  ChangeLanguage(language);
+  ChangeLanguage(BackendManager::ProfileLanguage());
 }
 
 void LanguageText::ChangeLanguage(语言枚举) {

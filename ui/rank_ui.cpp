@@ -11,6 +11,7 @@
 #include "engine/prefab.h"
 #include "engine/serialize.h"
 #include "online/backend_manager.h"
+#include "ui/list_rows.h"
 #include "ui/number_text.h"
 
 namespace {
@@ -93,12 +94,8 @@ void RankUI::FillList(const LeaderboardResult& result) {
   engine::Handle<RankUI> self(this);
   BackendClient& client = BackendClient::Get();
   for (size_t i = 0; i < result.Leaderboard.size(); ++i) {
-    engine::GameObject* row = nullptr;
-    if (root->ChildCount() > i) {
-      row = &root->GetChild(i)->GetGameObject();
-    } else if (engine::GameObject* item = Item.Get()) {
-      row = engine::Instantiate(*item, root);
-    } else {
+    engine::GameObject* row = ListRows::At(*root, Item.Get(), i);
+    if (!row) {
       engine::Log::Error("RankUI on '" + GetGameObject().Name() + "': no Item to make more rows from");
       return;
     }

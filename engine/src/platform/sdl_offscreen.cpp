@@ -3,11 +3,14 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "frame_builder.h"
+#include "media_decode.h"
 #include "sdl_font.h"
 
 namespace engine {
@@ -77,24 +80,17 @@ bool Screenshot::SavePng(const Picture& picture, const std::string& path) {
 }
 
 bool Screenshot::LoadPng(const std::string& path, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
-  if (!rgba) {
-    Log::Error("screenshot: cannot read " + path + ": " + IMG_GetError());
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DecodedImage image;
+  std::string error = in ? "" : "cannot open the file";
+  if (!in || !DecodeImage(bytes, image, error)) {
+    Log::Error("screenshot: cannot read " + path + ": " + error);
     return false;
   }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  out.width = image.width;
+  out.height = image.height;
+  out.rgba = std::move(image.rgba);
   return true;
 }
 
