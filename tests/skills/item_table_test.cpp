@@ -201,4 +201,29 @@ TEST_F(ItemTableLoadTest, LoadingLogsEveryProblemAndLeavesOutOnlyWhatCannotBeOff
   EXPECT_THAT(log.Errors()[2], ::testing::EndsWith("; the item is left out"));
 }
 
+TEST_F(ItemTableLoadTest, TheAuthoredTablePassesTheCheckAndCoversEverySkillAndQuality) {
+  LogCapture log;
+  auto table = std::dynamic_pointer_cast<ItemConfig>(AssetCatalog::LoadNow("tables/items.json"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_THAT(log.Errors(), IsEmpty());
+  for (const auto& problem : table->Check()) ADD_FAILURE() << problem.message;
+
+  std::set<std::string> skills;
+  std::map<int, int> qualities;
+  for (const auto& item : table->ItemDatas) {
+    ASSERT_NE(item->技能, nullptr) << item->名字.at(语言枚举::中文);
+    skills.insert(TypeRegistry::Find(std::type_index(typeid(*item->技能)))->name);
+    ++qualities[item->品质];
+    ASSERT_NE(item->Icon, nullptr) << item->名字.at(语言枚举::中文);
+    EXPECT_EQ(item->Icon->width, 128) << item->名字.at(语言枚举::中文);
+    EXPECT_EQ(item->Icon->rgba.size(), 128u * 128u * 4u);
+  }
+  EXPECT_EQ(skills, (std::set<std::string>{
+                        "一个顶俩", "专打精锐", "以柔克刚", "孤立无援", "株连",     "横击",     "纵打",
+                        "勇往直前", "裂变",     "众星捧月", "单枪匹马", "唯快不破", "愈战愈勇", "神速迅疾",
+                        "续命斩杀", "缓蓄迅驰", "聚沙成塔", "芝麻开花", "薪火相传", "闪电五连", "韬光养晦"}));
+  for (int q = 1; q <= 5; ++q) EXPECT_GE(qualities[q], 1) << "quality " << q;
+  EXPECT_GE(qualities[1], 4) << "most draws should be able to offer something common";
+}
+
 }  // namespace
