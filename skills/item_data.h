@@ -14,7 +14,8 @@
 class ItemData : public engine::Asset {
  public:
   std::shared_ptr<engine::Sprite> Icon;
-  /// 1 (lowest) to 5; the draw's filter, and 品质 - 1 indexes the quality colours of the screens.
+  /// 1 (lowest) to 5; the draw's filter, and 品质 - 1 indexes the quality colours of the screens. The table
+  /// that holds the item checks it (ItemConfig::Check).
   int 品质 = 0;
   /// The skill granted; a master that never runs (the turret takes copies). May be empty.
   std::shared_ptr<SkillBase> 技能;
@@ -22,7 +23,4 @@ class ItemData : public engine::Asset {
   std::shared_ptr<SkillData> 技能数据;
   std::map<语言枚举, std::string> 名字;
   std::map<语言枚举, std::string> 描述;
-
-  /// Refuses an item whose quality lies outside 1..5, which the screens could not colour.
-  void OnLoaded() override;
 };

@@ -126,32 +126,17 @@ TEST_F(ItemConfigTest, ATableReadsItemsInlineAndByAddressWithTheirSkillsAndData)
   EXPECT_EQ(table->ItemDatas[1], shared) << "an item by address is the loaded asset itself";
 }
 
-struct BadTable {
-  const char* json;
-  const char* message;
-};
-
-class ItemConfigContentTest : public ItemConfigTest, public ::testing::WithParamInterface<BadTable> {};
-
-TEST_P(ItemConfigContentTest, ATableThatBreaksTheInvariantsIsRefusedNamingThePlace) {
+TEST_F(ItemConfigTest, ATableThatCannotBeReadIsRefusedNamingThePlace) {
+  // Content rules (qualities, timings, texts) leave the table loaded; see item_table_test.cpp.
   try {
-    ReadDataAsset(Json::parse(GetParam().json), {});
+    ReadDataAsset(Json::parse(R"({"$type": "ItemConfig", "ItemDatas": [{"$type": "ItemData", "品质": 1,
+                                   "技能": {"$type": "SkillBase"}}]})"),
+                  {});
     FAIL() << "accepted";
   } catch (const ContentError& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr(GetParam().message));
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("concrete"));
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ItemConfigContentTest,
-    ::testing::Values(BadTable{R"({"$type": "ItemConfig", "ItemDatas": [null]})", "ItemDatas[0] is empty"},
-                      BadTable{R"({"$type": "ItemConfig", "ItemDatas": [{"$type": "ItemData", "品质": 6}]})",
-                               "品质 6 lies outside 1..5"},
-                      BadTable{R"({"$type": "ItemConfig", "ItemDatas": [{"$type": "ItemData"}]})",
-                               "品质 0 lies outside 1..5"},
-                      BadTable{R"({"$type": "ItemConfig", "ItemDatas": [{"$type": "ItemData", "品质": 1,
-                                  "技能": {"$type": "SkillBase"}}]})",
-                               "concrete"}));
 
 TEST_F(ItemConfigTest, TheConfigurationHolderKeepsTheItemTable) {
   const Json j = Json::parse(R"({
