@@ -13,16 +13,11 @@ void FunctionLibrary::WaitSecondToDo(std::function<void()> action, float delaySe
 }
 
 std::shared_ptr<engine::Serializable> deep_copy_detail::CloneRegistered(const engine::Serializable& source) {
-  const engine::TypeInfo* info = engine::TypeRegistry::Find(typeid(source));
-  if (!info || !info->cloneObject || !info->fromObject) {
+  engine::CopyContext ctx;
+  std::shared_ptr<engine::Serializable> clone = engine::TypeInfo::CloneObject(source, ctx);
+  if (!clone) {
     throw std::logic_error(std::string("DeepCopy: the class ") + typeid(source).name() +
                            " is not registered with CV_CLASS");
   }
-  std::shared_ptr<engine::Serializable> clone = info->cloneObject(source);
-  // The copy constructor shares what the fields point to; copying the registered fields again gives the clone
-  // lists and registered objects of its own, while assets and scene objects stay shared.
-  engine::CopyContext ctx;
-  info->CopyFields(info->fromObject(clone.get()),
-                   info->fromObject(const_cast<engine::Serializable*>(&source)), ctx);
   return clone;
 }

@@ -151,6 +151,14 @@ void TypeInfo::CopyFields(void* dst, const void* src, CopyContext& ctx) const {
   }
 }
 
+std::shared_ptr<Serializable> TypeInfo::CloneObject(const Serializable& source, CopyContext& ctx) {
+  const TypeInfo* info = TypeRegistry::Find(typeid(source));
+  if (!info || !info->cloneObject || !info->fromObject) return nullptr;
+  std::shared_ptr<Serializable> clone = info->cloneObject(source);
+  info->CopyFields(info->fromObject(clone.get()), info->fromObject(const_cast<Serializable*>(&source)), ctx);
+  return clone;
+}
+
 namespace detail {
 
 void WrongKind(ReadContext& ctx, const char* expected, const Json& got) {

@@ -137,6 +137,10 @@ struct TypeInfo {
   /// Reads the members of a JSON object into the fields of obj, base fields included.
   void ReadFields(const Json& members, void* obj, ReadContext& ctx) const;
   void CopyFields(void* dst, const void* src, CopyContext& ctx) const;
+  /// A copy of a registered class's object as its concrete class: the copy constructor carries every member,
+  /// then the registered ones are copied again so that objects and lists nested at any depth are new as well.
+  /// nullptr when the object's class is not registered as a concrete class.
+  static std::shared_ptr<Serializable> CloneObject(const Serializable& source, CopyContext& ctx);
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -532,16 +536,8 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Serializable
       d.reset();
       return;
     }
-    const TypeInfo* info = TypeRegistry::Find(typeid(*s));
-    if (!info || !info->cloneObject) {
-      d = s;
-      return;
-    }
-    // The copy constructor carries every member; the registered ones are then copied again, so that objects and
-    // lists nested at any depth become new as well.
-    auto clone = info->cloneObject(*s);
-    info->CopyFields(info->fromObject(clone.get()), info->fromObject(const_cast<T*>(s.get())), ctx);
-    d = std::dynamic_pointer_cast<T>(clone);
+    auto clone = TypeInfo::CloneObject(*s, ctx);
+    d = clone ? std::dynamic_pointer_cast<T>(clone) : s;
   }
 };
 
