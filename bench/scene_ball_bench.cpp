@@ -5,9 +5,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/harness.h"
-#include "engine/layers.h"
-#include "engine/physics.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
+#include "engine/physics/physics.h"
 #include "gameplay/ball.h"
 
 namespace {

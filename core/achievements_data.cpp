@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "online/backend_manager.h"
 
 namespace {

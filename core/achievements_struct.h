@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/language.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 struct AchievementsStruct {
   /// Red, green, blue and alpha bytes; alpha is 255 once the table is loaded.

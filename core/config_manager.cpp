@@ -1,6 +1,6 @@
 #include "core/config_manager.h"
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 
 void ConfigManager::Initialize() {
   // A holder made on demand has no tables; the authored one in the content has all of them.

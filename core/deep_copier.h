@@ -22,8 +22,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/serialize.h"
+#include "engine/scene/object.h"
+#include "engine/serialize/serialize.h"
 
 namespace deep_copy_detail {
 /// A clone of a registered plain class as its concrete class; throws std::logic_error for an unregistered

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/log.h"
-#include "engine/serialize.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
+#include "engine/loop/time.h"
 
 void DelayManager::Update() {
   InstanceBase::Update();

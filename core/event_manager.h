@@ -30,7 +30,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 class EventManager {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/delay_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void FunctionLibrary::WaitSecondToDo(std::function<void()> action, float delaySeconds) {
   if (!action) return;

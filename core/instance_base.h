@@ -3,10 +3,10 @@
 
 #include <type_traits>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 
 /// The object new managers are added to: the start-up component's, or, while none lives, a holder "Managers"
 /// at the root that survives scene loads (made once per scene and reused).

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/language_data.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 class LanguageManager : public engine::Component {
  public:

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/screenshot.h"
-#include "engine/window.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/engine.h"
+#include "engine/base/log.h"
+#include "engine/render/screenshot.h"
+#include "engine/platform/window.h"
 #include "online/backend_client.h"
 #include "online/ads_service.h"
 #include "online/advert_panel_presenter.h"

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/language.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/render.h"
-#include "engine/window.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
+#include "engine/platform/window.h"
 
 class MainManager : public engine::Component, public engine::IScreenResizeHandler {
  public:

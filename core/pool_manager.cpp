@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/layers.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
-#include "engine/serialize.h"
+#include "engine/scene/layers.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 
 void PoolManager::Initialize() {
   engine::GameObject* root = engine::CreateGameObject("PoolRoot");

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/instance_base.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 class PoolManager : public InstanceBase<PoolManager> {
  public:

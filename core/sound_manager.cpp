@@ -4,10 +4,10 @@
 #include "core/function_library.h"
 #include "core/pool_manager.h"
 #include "core/sound_data.h"
-#include "engine/audio.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
-#include "engine/serialize.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 
 namespace {
 constexpr float kRestartBlock = 0.05f;

@@ -6,8 +6,8 @@
 
 #include "core/instance_base.h"
 #include "core/sound_type.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 class SoundManager : public InstanceBase<SoundManager> {
  public:

@@ -2,11 +2,11 @@
 // runs its skills at their moments and returns to the pool when its lifetime has run out.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/render.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
+#include "engine/scene/transform.h"
 #include "gameplay/ball_attributes.h"
 #include "skills/skill_base.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "skills/skill_base.h"
 
 struct 小球属性 {

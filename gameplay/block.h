@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/render.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
 
 class 小球;
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/random.h"
-#include "engine/serialize.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/base/random.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "gameplay/block.h"
 
 class 方块生成器 : public engine::Component {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/assets.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
 #include "online/backend_manager.h"
 #include "ui/default_ui.h"
 

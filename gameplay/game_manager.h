@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/instance_base.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
 
 enum class GameState : int32_t {
   /// A game runs, or none has run yet.

@@ -6,13 +6,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/render.h"
-#include "engine/task.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
+#include "engine/loop/task.h"
+#include "engine/ui/ui.h"
 #include "gameplay/ball.h"
 #include "gameplay/ball_attributes.h"
 #include "skills/item_data.h"

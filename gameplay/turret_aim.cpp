@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/layers.h"
-#include "engine/physics.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/scene/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/loop/time.h"
+#include "engine/scene/transform.h"
 #include "gameplay/turret.h"
 
 namespace {

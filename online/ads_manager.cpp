@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/assets.h"
-#include "engine/object.h"
-#include "engine/serialize.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/object.h"
+#include "engine/serialize/serialize.h"
 
 void AdsManager::Awake() {
   GameId = engine::Settings::String("ads.gameId", kDefaultGameId);

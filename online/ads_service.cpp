@@ -1,7 +1,7 @@
 #include "online/ads_service.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/loop/engine.h"
+#include "engine/base/log.h"
 
 namespace {
 struct AdsHolder {

@@ -1,9 +1,9 @@
 // AdvertCloseControl: the advert panel's close control; a click closes the panel it belongs to.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/input.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/ui/input.h"
+#include "engine/scene/object.h"
 
 class AdvertPanel;
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/saturating_math.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/loop/time.h"
 #include "online/advert_close_control.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "online/ads_service.h"
 
 class AdvertPanel : public engine::Component {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/engine.h"
+#include "engine/base/log.h"
 #include "server/game_service.h"
 #include "server/service_api.h"
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
 #include "online/backend_client.h"
 #include "online/user_data.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "server/sha256.h"
 
 namespace {

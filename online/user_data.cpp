@@ -3,7 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

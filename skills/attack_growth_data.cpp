@@ -1,7 +1,7 @@
 #include "skills/attack_growth_data.h"
 
 #include "core/saturating_math.h"
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 
 void 愈战愈勇Data::Add(const SkillData& b) {
   // The turret keys its records by exact class, so b is always one of ours; anything else is left out.

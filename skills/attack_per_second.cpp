@@ -1,7 +1,7 @@
 #include "skills/attack_per_second.h"
 
-#include "engine/serialize.h"
-#include "engine/time.h"
+#include "engine/serialize/serialize.h"
+#include "engine/loop/time.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;

@@ -1,6 +1,6 @@
 #include "skills/column_strike.h"
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;

@@ -1,6 +1,6 @@
 #include "skills/double_hit.h"
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/ball.h"
 #include "gameplay/block.h"
 

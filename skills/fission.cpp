@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;

@@ -6,8 +6,8 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "skills/attack_growth.h"
 #include "skills/attack_per_second.h"
 #include "skills/column_strike.h"

@@ -1,6 +1,6 @@
 #include "skills/keep_course.h"
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/ball.h"
 
 void 勇往直前::SkillBody(小球* _小球, const SkillArgs& list) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/saturating_math.h"
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 
 void 横击Data::Add(const SkillData& b) {
   // The turret keys its records by exact class, so b is always one of ours; anything else is left out.

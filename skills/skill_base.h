@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/serialize.h"
+#include "engine/base/math.h"
+#include "engine/serialize/serialize.h"
 #include "skills/skill_data.h"
 
 class 小球;

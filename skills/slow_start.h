@@ -3,8 +3,8 @@
 // for 生成时触发: each firing starts a loop of its own.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/task.h"
+#include "engine/scene/object.h"
+#include "engine/loop/task.h"
 #include "skills/skill_base.h"
 #include "skills/slow_start_data.h"
 

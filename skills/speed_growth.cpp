@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;

@@ -5,9 +5,9 @@
 
 #include "core/config_manager.h"
 #include "core/language.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/serialize.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/list_rows.h"
 #include "ui/number_text.h"

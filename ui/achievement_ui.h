@@ -2,11 +2,11 @@
 // order, tinted with the colour and labelled with its name and its red, green and blue values.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/transform.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui.h"
 
 class AchievementUI : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "ui/number_text.h"
 

@@ -2,10 +2,10 @@
 // volley) and a swatch of the run colour, read afresh each time the panel is shown.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "gameplay/ball_attributes.h"
 
 class BallInformationView : public engine::Component {

@@ -1,9 +1,9 @@
 #include "ui/choose_ui.h"
 
 #include "core/function_library.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
-#include "engine/serialize.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/random.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/ads_manager.h"
 

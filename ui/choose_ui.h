@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 #include "ui/item_button.h"
 
 class ChooseUI : public engine::Component {

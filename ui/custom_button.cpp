@@ -1,9 +1,9 @@
 #include "ui/custom_button.h"
 
 #include "core/function_library.h"
-#include "engine/game_object.h"
-#include "engine/serialize.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialize/serialize.h"
+#include "engine/loop/tween.h"
 
 void CustomButton::Awake() {
   auto* source = GetGameObject().AddComponent<engine::AudioSource>();

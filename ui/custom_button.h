@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/input.h"
-#include "engine/math.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/ui/input.h"
+#include "engine/base/math.h"
 
 class CustomButton : public engine::Component, public engine::IPointerClickHandler {
  public:

@@ -5,8 +5,8 @@
 
 #include "core/event_manager.h"
 #include "core/saturating_math.h"
-#include "engine/game_object.h"
-#include "engine/serialize.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"

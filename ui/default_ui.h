@@ -3,10 +3,10 @@
 // field but the newest row; give up ends the game behind the screen transition.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "gameplay/ball_attributes.h"
 
 class DefaultUI : public engine::Component {

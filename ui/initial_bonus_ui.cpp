@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/serialize.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
+#include "engine/scene/transform.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
 

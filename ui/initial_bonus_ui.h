@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "online/user_data.h"
 
 class 初始加成UI : public engine::Component {

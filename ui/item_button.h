@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "skills/item_data.h"
 
 /// The kind of an offered item; the value indexes ChooseUI::三种东西出现概率.

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/saturating_math.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
-#include "engine/serialize.h"
-#include "engine/ui.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
+#include "engine/ui/ui.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
 #include "ui/custom_button.h"

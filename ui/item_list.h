@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 #include "skills/item_data.h"
 #include "ui/item_list_view_data.h"
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
 #include "skills/item_data.h"
 
 struct ItemListViewData {

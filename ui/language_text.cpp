@@ -3,9 +3,9 @@
 #include "core/event_manager.h"
 #include "core/language_data.h"
 #include "core/language_manager.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/serialize.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "online/user_data.h"
 

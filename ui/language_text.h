@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/language.h"
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/ui/ui.h"
 
 class LanguageText : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "ui/list_rows.h"
 
-#include "engine/prefab.h"
+#include "engine/assets/prefab.h"
 
 engine::GameObject* ListRows::At(engine::Transform& root, const engine::GameObject* item, size_t i) {
   if (root.ChildCount() > i) return &root.GetChild(i)->GetGameObject();

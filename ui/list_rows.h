@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 class ListRows {
  public:

@@ -1,10 +1,10 @@
 #include "ui/load_ui.h"
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/serialize.h"
-#include "engine/timer.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/serialize/serialize.h"
+#include "engine/loop/timer.h"
 #include "ui/number_text.h"
 
 namespace {

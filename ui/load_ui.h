@@ -2,10 +2,10 @@
 // once the load is complete.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 
 class LoadUI : public engine::Component {
  public:

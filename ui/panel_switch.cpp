@@ -1,6 +1,6 @@
 #include "ui/panel_switch.h"
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 
 engine::GameObject* PanelSwitch::Panel() const {
   // A panel that was named and has gone is not replaced by the control's own object.

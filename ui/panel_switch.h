@@ -2,9 +2,9 @@
 // popup, the first-time tips), which no screen's code does.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
 
 class PanelSwitch : public engine::Component {
  public:

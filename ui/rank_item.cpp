@@ -1,7 +1,7 @@
 #include "ui/rank_item.h"
 
-#include "engine/game_object.h"
-#include "engine/serialize.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialize/serialize.h"
 
 namespace {
 void Set(const engine::Handle<engine::Text>& label, const std::string& value) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 
 class RankItem : public engine::Component {
  public:

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/serialize.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/list_rows.h"
 #include "ui/number_text.h"

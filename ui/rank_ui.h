@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/task.h"
-#include "engine/transform.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/loop/task.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "ui/rank_item.h"
 

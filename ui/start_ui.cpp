@@ -2,9 +2,9 @@
 
 #include "core/language.h"
 #include "core/main_manager.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/serialize.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/game_manager.h"
 #include "online/backend_manager.h"
 #include "ui/transition_ui.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 #include "ui/custom_button.h"
 
 class StartUI : public engine::Component {

@@ -1,9 +1,9 @@
 #include "ui/tips_ui.h"
 
-#include "engine/log.h"
-#include "engine/serialize.h"
-#include "engine/transform.h"
-#include "engine/tween.h"
+#include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
+#include "engine/scene/transform.h"
+#include "engine/loop/tween.h"
 #include "online/backend_manager.h"
 
 void TipsUI::Awake() {

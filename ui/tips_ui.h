@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/object.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 class TipsUI : public engine::Component {
  public:

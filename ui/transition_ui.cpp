@@ -1,11 +1,11 @@
 #include "ui/transition_ui.h"
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/serialize.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
+#include "engine/loop/time.h"
+#include "engine/scene/transform.h"
+#include "engine/loop/tween.h"
 
 void 转场UI::Awake() {
   Instance = this;

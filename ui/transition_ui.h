@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 
 class 转场UI : public engine::Component {
  public:

@@ -9,8 +9,8 @@
 #include "core/achievements_data.h"
 #include "core/language_data.h"
 #include "core/sound_data.h"
-#include "engine/assets.h"
-#include "engine/harness.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

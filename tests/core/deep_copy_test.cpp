@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/function_library.h"
-#include "engine/harness.h"
-#include "engine/serialize.h"
+#include "engine/loop/harness.h"
+#include "engine/serialize/serialize.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/function_library.h"
-#include "engine/harness.h"
-#include "engine/time.h"
+#include "engine/loop/harness.h"
+#include "engine/loop/time.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

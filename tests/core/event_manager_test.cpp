@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/language.h"
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_manager.h"
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 

@@ -9,11 +9,11 @@
 #include <fstream>
 
 #include "core/event_manager.h"
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/render.h"
-#include "engine/time.h"
-#include "engine/window.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/render/render.h"
+#include "engine/loop/time.h"
+#include "engine/platform/window.h"
 #include "online/backend_manager.h"
 #include "ui/start_ui.h"
 

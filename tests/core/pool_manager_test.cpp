@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/harness.h"
-#include "engine/layers.h"
-#include "engine/prefab.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
+#include "engine/assets/prefab.h"
 
 using namespace engine;
 

@@ -7,9 +7,9 @@
 #include "core/config_manager.h"
 #include "core/pool_manager.h"
 #include "core/sound_data.h"
-#include "engine/audio.h"
-#include "engine/harness.h"
-#include "engine/layers.h"
+#include "engine/audio/audio.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
 
 using namespace engine;
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/harness.h"
-#include "engine/prefab.h"
-#include "engine/render.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/loop/harness.h"
+#include "engine/assets/prefab.h"
+#include "engine/render/render.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "engine/audio.h"
-#include "engine/harness.h"
-#include "engine/log.h"
+#include "engine/audio/audio.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
 
 using namespace engine;
 

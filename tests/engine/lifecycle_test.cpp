@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

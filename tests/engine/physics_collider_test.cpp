@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/harness.h"
-#include "engine/layers.h"
-#include "engine/physics.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
+#include "engine/physics/physics.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/event.h"
-#include "engine/harness.h"
-#include "engine/layers.h"
-#include "engine/prefab.h"
-#include "engine/render.h"
+#include "engine/scene/event.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
+#include "engine/assets/prefab.h"
+#include "engine/render/render.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 
 using namespace engine;
 

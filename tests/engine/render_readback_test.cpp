@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/log.h"
-#include "engine/screenshot.h"
-#include "engine/ui.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/ui.h"
 #include "ui_test_scene.h"
 
 using namespace engine;

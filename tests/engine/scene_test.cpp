@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/harness.h"
-#include "engine/layers.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/event_system.h"
-#include "engine/harness.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/ui.h"
+#include "engine/ui/event_system.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/ui/ui.h"
 #include "ui_test_scene.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/event_system.h"
-#include "engine/harness.h"
-#include "engine/ui.h"
-#include "engine/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/loop/harness.h"
+#include "engine/ui/ui.h"
+#include "engine/platform/window.h"
 #include "ui_test_scene.h"
 
 using namespace engine;

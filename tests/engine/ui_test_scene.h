@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/harness.h"
-#include "engine/ui.h"
+#include "engine/loop/harness.h"
+#include "engine/ui/ui.h"
 
 namespace engine::testing {
 

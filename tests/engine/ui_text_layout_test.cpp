@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/src/rich_text.h"
-#include "engine/src/text_layout.h"
-#include "engine/src/utf8.h"
+#include "engine/src/text/rich_text.h"
+#include "engine/src/text/text_layout.h"
+#include "engine/src/text/utf8.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

@@ -5,7 +5,7 @@
 #include <climits>
 #include <optional>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "gameplay_fixture.h"
 
 namespace gameplay_test {

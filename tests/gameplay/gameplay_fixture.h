@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/event_manager.h"
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/layers.h"
-#include "engine/physics.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
 #include "gameplay/ball.h"
 #include "gameplay/block.h"
 #include "gameplay/block_spawner.h"

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
 #include "online/ads_service.h"
 #include "online/device_identity.h"
 

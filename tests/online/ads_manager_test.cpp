@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/scene.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
 #include "online/ads_service.h"
 
 namespace {

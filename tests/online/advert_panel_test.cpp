@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/scene.h"
-#include "engine/screenshot.h"
-#include "engine/ui.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/ui.h"
 #include "online/ads_manager.h"
 #include "online/advert_close_control.h"
 #include "online/advert_panel_presenter.h"

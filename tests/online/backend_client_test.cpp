@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 #include "online/backend_client.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/harness.h"
+#include "engine/loop/harness.h"
 #include "python_oracle.h"
 
 using namespace engine;

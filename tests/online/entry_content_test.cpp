@@ -2,8 +2,8 @@
 // the game, and the advert front, so that the first advert request finds a placement loaded.
 #include <gtest/gtest.h>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
 #include "online/ads_manager.h"
 #include "online/backend_manager.h"
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
 

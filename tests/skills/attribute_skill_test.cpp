@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "engine/task.h"
+#include "engine/loop/task.h"
 #include "skill_fixture.h"
 #include "skills/attack_growth.h"
 #include "skills/attack_per_second.h"

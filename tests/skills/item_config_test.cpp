@@ -7,10 +7,10 @@
 #include <map>
 
 #include "core/config_manager.h"
-#include "engine/harness.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
-#include "engine/random.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
+#include "engine/base/random.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "core/config_manager.h"
 #include "core/language_data.h"
 #include "core/language_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "gameplay/game_manager.h"
 #include "online/backend_manager.h"
 #include "online/user_data.h"

@@ -7,10 +7,10 @@
 #include <set>
 #include <typeindex>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/log.h"
-#include "engine/prefab.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/base/log.h"
+#include "engine/assets/prefab.h"
 #include "skills/column_strike.h"
 #include "skills/fission.h"
 #include "skills/flight_extension.h"

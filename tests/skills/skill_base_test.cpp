@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/function_library.h"
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 #include "gameplay/ball.h"
 #include "gameplay/block.h"
 #include "gameplay/turret.h"

@@ -8,9 +8,9 @@
 #include "core/achievements_data.h"
 #include "core/config_manager.h"
 #include "core/event_manager.h"
-#include "engine/harness.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 #include "online/backend_manager.h"
 
 using namespace engine;

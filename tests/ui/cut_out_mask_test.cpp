@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/assets.h"
-#include "engine/harness.h"
-#include "engine/prefab.h"
-#include "engine/screenshot.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/harness.h"
+#include "engine/assets/prefab.h"
+#include "engine/render/screenshot.h"
 #include "ui/cut_out_mask.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/serialize.h"
+#include "engine/serialize/serialize.h"
 #include "online/ads_manager.h"
 #include "online/ads_service.h"
 

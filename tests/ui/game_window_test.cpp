@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/screenshot.h"
-#include "engine/time.h"
-#include "engine/ui.h"
-#include "engine/window.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/render/screenshot.h"
+#include "engine/loop/time.h"
+#include "engine/ui/ui.h"
+#include "engine/platform/window.h"
 #include "ui/custom_button.h"
 #include "ui/start_ui.h"
 

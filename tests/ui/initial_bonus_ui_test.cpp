@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "core/event_manager.h"
-#include "engine/harness.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/timer.h"
+#include "engine/loop/timer.h"
 #include "main_content_fixture.h"
 
 namespace {

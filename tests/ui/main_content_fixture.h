@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "core/event_manager.h"
-#include "engine/assets.h"
-#include "engine/event_system.h"
-#include "engine/harness.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
-#include "engine/ui.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/event_system.h"
+#include "engine/loop/harness.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
 

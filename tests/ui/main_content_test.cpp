@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/main_manager.h"
-#include "engine/render.h"
+#include "engine/render/render.h"
 #include "gameplay/turret.h"
 #include "main_content_fixture.h"
 #include "ui/custom_button.h"

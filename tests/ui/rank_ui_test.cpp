@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/event_manager.h"
-#include "engine/harness.h"
-#include "engine/prefab.h"
-#include "engine/scene.h"
-#include "engine/time.h"
-#include "engine/ui.h"
+#include "engine/loop/harness.h"
+#include "engine/assets/prefab.h"
+#include "engine/scene/scene.h"
+#include "engine/loop/time.h"
+#include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
 

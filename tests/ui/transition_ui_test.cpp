@@ -7,10 +7,10 @@
 
 #include <stdexcept>
 
-#include "engine/harness.h"
-#include "engine/scene.h"
-#include "engine/time.h"
-#include "engine/ui.h"
+#include "engine/loop/harness.h"
+#include "engine/scene/scene.h"
+#include "engine/loop/time.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 

@@ -1,18 +1,18 @@
 // The real window under a virtual X display: text in Chinese, Korean and Russian is drawn, and screenshots of
 // two frames that differ are neither blank nor the same. ctest runs it under xvfb-run.
-#include "engine/window.h"
+#include "engine/platform/window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/prefab.h"
-#include "engine/screenshot.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/engine.h"
+#include "engine/assets/prefab.h"
+#include "engine/render/screenshot.h"
+#include "engine/loop/time.h"
+#include "engine/scene/transform.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "physics/shapes.h"
 
 namespace engine::physics {

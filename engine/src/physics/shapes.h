@@ -1,7 +1,7 @@
 // The shapes a physics proxy can take, in world units with y up and angles in degrees.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace engine::physics {
 

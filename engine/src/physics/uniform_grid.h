@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "physics/shape_cast.h"
 
 namespace engine::physics {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "physics/shape_cast.h"
 #include "physics/shapes.h"
 #include "physics/uniform_grid.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/assets/assets.h"
+#include "engine/loop/engine.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

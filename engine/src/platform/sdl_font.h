@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "font_metrics.h"
+#include "text/font_metrics.h"
 
 namespace engine {
 

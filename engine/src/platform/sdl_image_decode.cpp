@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "media_decode.h"
+#include "assets/media_decode.h"
 
 namespace engine {
 

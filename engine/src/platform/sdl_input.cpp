@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/event_system.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "frame_builder.h"
-#include "media_decode.h"
+#include "engine/loop/engine.h"
+#include "engine/base/log.h"
+#include "engine/loop/time.h"
+#include "render/frame_builder.h"
+#include "assets/media_decode.h"
 #include "sdl_font.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/screenshot.h"
+#include "engine/render/screenshot.h"
 #include "sdl_renderer.h"
 
 namespace engine {

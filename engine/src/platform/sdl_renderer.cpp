@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log.h"
-#include "mesh_builder.h"
+#include "engine/base/log.h"
+#include "render/mesh_builder.h"
 
 namespace engine {
 

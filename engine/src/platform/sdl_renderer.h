@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "draw_list.h"
-#include "engine/screenshot.h"
+#include "render/draw_list.h"
+#include "engine/render/screenshot.h"
 #include "sdl_font.h"
 
 namespace engine {

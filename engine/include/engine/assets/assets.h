@@ -1,0 +1,83 @@
+// The asset catalog: loads content by address off the main thread and hands it to the frame loop.
+//
+// An address is a path under the content folder ("prefabs/main.json", "sprites/ball.png", "sounds/hit.wav",
+// "tables/items.json") or a built-in shape ("builtin:circle", "builtin:rounded-square"). JSON with "$type" is a
+// data asset (a table), other JSON is a prefab. A load reads and decodes the file and everything it refers to
+// on a worker thread; its completion fraction rises from 0 to 1; the completion callback runs on the frame loop
+// in a later frame, never inside the request. A failed load writes one error line naming the address and the
+// place, and its callback never runs.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/serialize/serialize.h"
+
+namespace engine {
+
+class AssetRequest {
+ public:
+  enum class Status { Loading, Succeeded, Failed };
+  struct State;
+
+  AssetRequest() = default;
+  /// From 0 to 1; 1 once the result is ready.
+  float PercentComplete() const;
+  Status GetStatus() const;
+  bool IsDone() const { return GetStatus() != Status::Loading; }
+  std::shared_ptr<Asset> Result() const;
+  /// Runs fn with the loaded asset on the frame loop; at once (still in a later frame) if already done.
+  const AssetRequest& Completed(std::function<void(std::shared_ptr<Asset>)> fn) const;
+
+ private:
+  friend class AssetCatalog;
+  explicit AssetRequest(std::shared_ptr<State> s) : state_(std::move(s)) {}
+  std::shared_ptr<State> state_;
+};
+
+struct AssetCatalogOptions {
+  std::filesystem::path contentRoot;
+  /// Off: the work is done on the main thread, one file per frame at the completion step (deterministic tests).
+  bool threaded = true;
+};
+
+class AssetCatalog {
+ public:
+  /// Starts the catalog of the running engine; returns at once and may be called again.
+  static void Initialize();
+  /// Replaces the catalog of the running engine (tests, tools).
+  static void Configure(AssetCatalogOptions options);
+  /// Requests the asset at the address.
+  static AssetRequest LoadAsync(const std::string& address);
+  /// Loads on the calling thread and returns the asset, or nullptr after logging the error (tools, checks).
+  static std::shared_ptr<Asset> LoadNow(const std::string& address);
+  /// The asset if it has already been loaded.
+  static std::shared_ptr<Asset> Find(const std::string& address);
+  static const std::filesystem::path& ContentRoot();
+  /// The scene that holds prefab templates; it never runs.
+  static Scene& TemplateScene();
+
+  struct Impl;
+};
+
+/// The settings of content/settings.json, with overrides from the command line and the environment.
+class Settings {
+ public:
+  /// The whole settings document of the running content root.
+  static const Json& All();
+  /// A string at a dotted path ("backend.titleId"), or the fallback.
+  static std::string String(const std::string& path, const std::string& fallback = "");
+  /// The address of the content named under "addresses" (入口, LoadUI, Main, GameScene).
+  static std::string Address(const std::string& name);
+  /// Overrides one string setting for this run.
+  static void Override(const std::string& path, const std::string& value);
+  /// Forgets what was read (tests switch content roots).
+  static void Reset();
+};
+
+/// The content folder: $CV_CONTENT_DIR, else the folder the build was configured with.
+std::filesystem::path DefaultContentRoot();
+
+}  // namespace engine

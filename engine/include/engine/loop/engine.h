@@ -1,0 +1,162 @@
+// The engine instance and its frame loop.
+//
+// One frame:
+//   1. Input: the platform dispatches pointer and text events (and the Input hooks run).
+//   2. Completions posted from worker threads in earlier frames run, in the order they were posted.
+//   3. Start phase.   4. Update phase, then waiting tasks.   5. Timers, then tweens.
+//   6. End of frame: pending destructions.   7. Render (skipped headless), then frame pacing.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/loop/task.h"
+#include "engine/loop/timer.h"
+#include "engine/loop/tween.h"
+
+namespace engine {
+
+struct EngineOptions {
+  /// Headless: a fixed frame time, no window, no pacing.
+  bool headless = true;
+  float fixedDeltaTime = 1.f / 60.f;
+  /// The random seed; without one the generator is seeded from the clock.
+  std::optional<uint64_t> seed;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+/// What a windowing backend supplies to the frame loop.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void PollInput() {}
+  virtual void Render() {}
+  virtual bool QuitRequested() { return false; }
+};
+
+enum class FramePhase { Input, Render };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  Scene& GetScene() { return *scene_; }
+  Tasks& GetTasks() { return tasks_; }
+  Timers& GetTimers() { return timers_; }
+  Tweens& GetTweens() { return tweens_; }
+  const EngineOptions& Options() const { return options_; }
+
+  void SetPlatform(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
+  Platform* GetPlatform() { return platform_.get(); }
+  /// Adds a call to a frame step; returns an id for RemovePhaseHook.
+  int AddPhaseHook(FramePhase phase, std::function<void()> fn);
+  void RemovePhaseHook(int id);
+
+  /// Registers a hook that runs once after the first scene has loaded (at Boot).
+  static void RegisterStartupHook(void (*hook)());
+  /// Runs the registered start-up hooks once.
+  void Boot();
+
+  void RunFrame();
+  /// Runs frames until Quit, the platform's quit request or the frame budget (negative: no budget).
+  void Run(int64_t frameBudget = -1);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+  /// Engine-wide services (asset catalog, UI event system, audio), one per kind; released after the scene.
+  template <class T>
+  T* FindService() {
+    for (auto& [type, ptr] : services_) {
+      if (type == typeid(T)) return static_cast<T*>(ptr.get());
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& SetService(std::shared_ptr<T> service) {
+    for (auto& [type, ptr] : services_) {
+      if (type == typeid(T)) {
+        ptr = service;
+        return *service;
+      }
+    }
+    services_.emplace_back(typeid(T), service);
+    return *service;
+  }
+
+  /// Hands a call to the frame loop; any thread. It runs at step 2 of a later frame.
+  void Post(std::function<void()> fn);
+  static void PostToMainThread(std::function<void()> fn) { Current().Post(std::move(fn)); }
+
+  // Time.
+  float DeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  uint64_t FrameCount() const { return frame_.load(); }
+  double TimeSinceStart() const { return timeSinceStart_; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// Changes the fixed frame time of a headless run.
+  void SetFixedDeltaTime(float dt) { options_.fixedDeltaTime = dt; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
+
+ private:
+  void RunCompletions();
+  void RunHooks(FramePhase phase);
+  void Pace();
+
+  EngineOptions options_;
+  std::unique_ptr<Scene> scene_;
+  Tasks tasks_;
+  Timers timers_;
+  Tweens tweens_;
+  std::unique_ptr<Platform> platform_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+
+  struct Posted {
+    uint64_t frame;
+    std::function<void()> fn;
+  };
+  std::mutex postMutex_;
+  std::vector<Posted> posted_;
+
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+
+  std::atomic<uint64_t> frame_{0};
+  float deltaTime_;
+  float unscaledDeltaTime_;
+  double timeSinceStart_ = 0;
+  double lastFrameStart_ = -1;
+  int targetFrameRate_ = 60;
+  int screenWidth_;
+  int screenHeight_;
+  bool booted_ = false;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

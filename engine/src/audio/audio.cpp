@@ -1,0 +1,47 @@
+#include "engine/audio/audio.h"
+
+#include "engine/loop/engine.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+namespace {
+AudioDevice* g_device = nullptr;
+
+double Now() { return Engine::Exists() ? Engine::Current().TimeSinceStart() : 0.0; }
+}  // namespace
+
+void AudioDevice::Set(AudioDevice* device) { g_device = device; }
+AudioDevice* AudioDevice::Get() { return g_device; }
+
+void AudioSource::Play() {
+  if (!clip) return;
+  Stop();
+  ++playCount_;
+  startedAt_ = Now();
+  if (g_device) channel_ = g_device->Play(*clip, volume, loop);
+}
+
+void AudioSource::Stop() {
+  if (channel_ >= 0 && g_device) g_device->Stop(channel_);
+  channel_ = -1;
+  startedAt_ = -1;
+}
+
+bool AudioSource::IsPlaying() const {
+  if (startedAt_ < 0 || !clip) return false;
+  return loop || Now() - startedAt_ < clip->length;
+}
+
+void AudioSource::Awake() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+CV_COMPONENT(AudioSource) {
+  f("clip", &AudioSource::clip)("loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)(
+      "volume", &AudioSource::volume);
+}
+
+}  // namespace engine

@@ -1,7 +1,0 @@
-#include "engine/object.h"
-
-namespace engine {
-
-Object::~Object() { life_->alive = false; }
-
-}  // namespace engine

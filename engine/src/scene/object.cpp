@@ -1,0 +1,7 @@
+#include "engine/scene/object.h"
+
+namespace engine {
+
+Object::~Object() { life_->alive = false; }
+
+}  // namespace engine
