@@ -8,12 +8,12 @@
 #include "core/function_library.h"
 #include "core/saturating_math.h"
 #include "engine/assets/assets.h"
-#include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
+#include "engine/base/log.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/ui.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
@@ -27,9 +27,11 @@ using Json = nlohmann::json;
 std::optional<std::vector<int32_t>> ReadIntArray(std::string_view text, const char* key,
                                                  std::optional<size_t> exactSize) {
   std::string why;
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    why = "not JSON";
+  engine::JsonTextError fault;
+  std::optional<Json> parsed = engine::ParseJsonText(text, kStoredValueLimits, &fault);
+  Json j = parsed ? std::move(*parsed) : Json();
+  if (!parsed) {
+    why = "not JSON (" + fault.message + ")";
   } else if (!j.is_array()) {
     why = "not a JSON array";
   } else if (exactSize && j.size() != *exactSize) {

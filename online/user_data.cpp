@@ -43,12 +43,10 @@ std::string UserData::ToJson() const {
 std::optional<UserData> UserData::FromJson(std::string_view text) {
   UserData record;
   try {
-    Json j;
-    try {
-      j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      throw Refusal{"not JSON (at byte " + std::to_string(e.byte) + ")"};
-    }
+    engine::JsonTextError fault;
+    std::optional<Json> parsed = engine::ParseJsonText(text, kStoredValueLimits, &fault);
+    if (!parsed) throw Refusal{"not JSON (" + fault.message + ")"};
+    const Json& j = *parsed;
     if (!j.is_object()) throw Refusal{"not a JSON object"};
     if (auto it = j.find("DisplayName"); it != j.end()) {
       if (it->is_string()) {

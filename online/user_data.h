@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "core/language.h"
+#include "engine/serialize/json_text.h"
+
+/// Every stored value is short JSON (the backend keeps at most 10000 bytes a value); a text beyond these
+/// limits is refused before it is walked.
+inline constexpr engine::JsonLimits kStoredValueLimits{64 << 10, 16};
 
 struct UserData {
   /// The player's display name.

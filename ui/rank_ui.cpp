@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
+#include "engine/serialize/json_text.h"
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/list_rows.h"
@@ -18,7 +19,9 @@ namespace {
 
 // The first three numbers of a stored JSON array of 32-bit integers; nothing for any other value.
 std::optional<std::array<int32_t, 3>> ParseColour(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, kStoredValueLimits);
+  if (!parsed) return std::nullopt;
+  const nlohmann::json& j = *parsed;
   if (!j.is_array() || j.size() < 3) return std::nullopt;
   std::array<int32_t, 3> out{};
   for (size_t i = 0; i < j.size(); ++i) {

@@ -11,12 +11,13 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/audio/audio.h"
-#include "engine/loop/engine.h"
-#include "engine/base/log.h"
-#include "engine/assets/prefab.h"
-#include "engine/render/render.h"
 #include "base/guard.h"
+#include "engine/assets/prefab.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/loop/engine.h"
+#include "engine/render/render.h"
+#include "engine/serialize/json_text.h"
 #include "media_decode.h"
 
 #ifndef CV_CONTENT_DIR
@@ -73,6 +74,54 @@ std::string Extension(const std::string& address) {
   return ext;
 }
 
+// PNG keeps its size in the header chunk: an image too large to hold is refused before it is decoded.
+std::string CheckPngSize(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return {};
+  auto u32 = [&](size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           uint32_t{bytes[at + 3]};
+  };
+  uint32_t w = u32(16), h = u32(20);
+  if (w > AssetCatalog::kMaxImageSide || h > AssetCatalog::kMaxImageSide) {
+    return "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+           std::to_string(AssetCatalog::kMaxImageSide) + " on a side";
+  }
+  return {};
+}
+
+// Decodes the bytes of the file at the address.
+Decoded DecodeBytes(const std::string& address, const std::vector<uint8_t>& bytes) {
+  Decoded d;
+  d.address = address;
+  std::string ext = Extension(address);
+  if (ext == "json") {
+    d.kind = Decoded::Kind::Json;
+    JsonTextError fault;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto json = ParseJsonText(text, {AssetCatalog::kMaxJsonBytes, AssetCatalog::kMaxJsonDepth}, &fault);
+    if (!json) {
+      d.error = "bad JSON: " + fault.message;
+      return d;
+    }
+    d.json = std::move(*json);
+    std::set<std::string> deps;
+    ScanDeps(d.json, deps);
+    d.deps.assign(deps.begin(), deps.end());
+  } else if (ext == "png") {
+    d.kind = Decoded::Kind::Image;
+    d.error = CheckPngSize(bytes);
+    if (d.error.empty() && !DecodeImage(bytes, d.image, d.error) && d.error.empty())
+      d.error = "cannot decode image";
+  } else if (ext == "wav") {
+    d.kind = Decoded::Kind::Sound;
+    if (!DecodeWav(bytes, d.sound, d.error) && d.error.empty()) d.error = "cannot decode sound";
+  } else {
+    d.error = "unknown kind of file";
+  }
+  return d;
+}
+
 Decoded Decode(const std::filesystem::path& root, const std::string& address) {
   Decoded d;
   d.address = address;
@@ -92,34 +141,26 @@ Decoded Decode(const std::filesystem::path& root, const std::string& address) {
     d.error = "address outside the content folder";
     return d;
   }
-  std::ifstream in(root / address, std::ios::binary);
+  std::error_code ec;
+  std::filesystem::path path = root / address;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    d.error = "file not found";
+    return d;
+  }
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  size_t limit = Extension(address) == "json" ? AssetCatalog::kMaxJsonBytes : AssetCatalog::kMaxFileBytes;
+  if (ec || size > limit) {
+    d.error = ec ? "cannot read the file size: " + ec.message()
+                 : "the file has " + std::to_string(size) + " bytes, more than " + std::to_string(limit);
+    return d;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     d.error = "file not found";
     return d;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string ext = Extension(address);
-  if (ext == "json") {
-    d.kind = Decoded::Kind::Json;
-    try {
-      d.json = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
-      d.error = std::string("bad JSON: ") + e.what();
-      return d;
-    }
-    std::set<std::string> deps;
-    ScanDeps(d.json, deps);
-    d.deps.assign(deps.begin(), deps.end());
-  } else if (ext == "png") {
-    d.kind = Decoded::Kind::Image;
-    if (!DecodeImage(bytes, d.image, d.error) && d.error.empty()) d.error = "cannot decode image";
-  } else if (ext == "wav") {
-    d.kind = Decoded::Kind::Sound;
-    if (!DecodeWav(bytes, d.sound, d.error) && d.error.empty()) d.error = "cannot decode sound";
-  } else {
-    d.error = "unknown kind of file";
-  }
-  return d;
+  return DecodeBytes(address, bytes);
 }
 
 // One line per failed load: the requested address, then what failed (a dependency names itself).
@@ -251,7 +292,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
         Finish(req, nullptr, failure);
         continue;
       }
-      float f = 0.9f * static_cast<float>(ready) / static_cast<float>(std::max<size_t>(req->closure.size(), 1));
+      float f =
+          0.9f * static_cast<float>(ready) / static_cast<float>(std::max<size_t>(req->closure.size(), 1));
       req->fraction.store(std::max(req->fraction.load(), f));
       if (ready < req->closure.size()) continue;
       std::string error;
@@ -332,7 +374,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     return asset;
   }
 
-  void Finish(const std::shared_ptr<AssetRequest::State>& req, std::shared_ptr<Asset> asset, const std::string& error) {
+  void Finish(const std::shared_ptr<AssetRequest::State>& req, std::shared_ptr<Asset> asset,
+              const std::string& error) {
     std::erase(requests, req);
     if (!asset) {
       req->status = AssetRequest::Status::Failed;
@@ -360,7 +403,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     requests.push_back(out);
     // Files already decoded for another load are reused; their dependencies join this load.
     Extend(*out, address);
-    if (std::all_of(out->closure.begin(), out->closure.end(), [this](const std::string& a) { return Available(a); })) {
+    if (std::all_of(out->closure.begin(), out->closure.end(),
+                    [this](const std::string& a) { return Available(a); })) {
       // Everything is at hand: finish in a later frame all the same.
       std::weak_ptr<Impl> weak = weak_from_this();
       Engine::Current().Post([weak] {
@@ -379,9 +423,15 @@ AssetCatalog::Impl& Catalog() {
 }
 }  // namespace
 
-float AssetRequest::PercentComplete() const { return state_ ? state_->fraction.load() : 0.f; }
-AssetRequest::Status AssetRequest::GetStatus() const { return state_ ? state_->status : Status::Failed; }
-std::shared_ptr<Asset> AssetRequest::Result() const { return state_ ? state_->result : nullptr; }
+float AssetRequest::PercentComplete() const {
+  return state_ ? state_->fraction.load() : 0.f;
+}
+AssetRequest::Status AssetRequest::GetStatus() const {
+  return state_ ? state_->status : Status::Failed;
+}
+std::shared_ptr<Asset> AssetRequest::Result() const {
+  return state_ ? state_->result : nullptr;
+}
 
 const AssetRequest& AssetRequest::Completed(std::function<void(std::shared_ptr<Asset>)> fn) const {
   if (!state_ || state_->status == Status::Failed) return *this;
@@ -394,7 +444,9 @@ const AssetRequest& AssetRequest::Completed(std::function<void(std::shared_ptr<A
   return *this;
 }
 
-void AssetCatalog::Initialize() { Catalog(); }
+void AssetCatalog::Initialize() {
+  Catalog();
+}
 
 void AssetCatalog::Configure(AssetCatalogOptions options) {
   Engine::Current().SetService(std::make_shared<Impl>(std::move(options)));
@@ -406,12 +458,13 @@ AssetRequest AssetCatalog::LoadAsync(const std::string& address) {
   return AssetRequest(state);
 }
 
-std::shared_ptr<Asset> AssetCatalog::LoadNow(const std::string& address) {
-  Impl& impl = Catalog();
-  if (auto it = impl.built.find(address); it != impl.built.end()) return it->second;
-  // Read the whole closure here, then build as a load would.
-  std::vector<std::string> frontier{address};
-  std::set<std::string> seen{address};
+namespace {
+// Reads what the decoded files at the addresses refer to, on the calling thread, then builds the first one as
+// a load would.
+std::shared_ptr<Asset> BuildWithClosure(AssetCatalog::Impl& impl, const std::string& address,
+                                        std::vector<std::string> frontier) {
+  std::set<std::string> seen(frontier.begin(), frontier.end());
+  seen.insert(address);
   while (!frontier.empty()) {
     std::string a = frontier.back();
     frontier.pop_back();
@@ -435,6 +488,30 @@ std::shared_ptr<Asset> AssetCatalog::LoadNow(const std::string& address) {
   if (impl.requests.empty() && impl.reading.empty()) impl.decoded.clear();
   return asset;
 }
+}  // namespace
+
+std::shared_ptr<Asset> AssetCatalog::LoadNow(const std::string& address) {
+  Impl& impl = Catalog();
+  if (auto it = impl.built.find(address); it != impl.built.end()) return it->second;
+  return BuildWithClosure(impl, address, {address});
+}
+
+std::shared_ptr<Asset> AssetCatalog::LoadFromMemory(const std::string& address,
+                                                    const std::vector<uint8_t>& bytes) {
+  Impl& impl = Catalog();
+  if (auto it = impl.built.find(address); it != impl.built.end()) {
+    // The template of a prefab built earlier at this address goes with it.
+    if (GameObject* root = it->second->TemplateRoot()) {
+      impl.templates->Destroy(root);
+      impl.templates->RunEndOfFrame();
+    }
+    impl.built.erase(it);
+  }
+  Decoded d = DecodeBytes(address, bytes);
+  std::vector<std::string> deps = d.deps;
+  impl.decoded[address] = std::move(d);
+  return BuildWithClosure(impl, address, deps);
+}
 
 std::shared_ptr<Asset> AssetCatalog::Find(const std::string& address) {
   Impl& impl = Catalog();
@@ -442,18 +519,27 @@ std::shared_ptr<Asset> AssetCatalog::Find(const std::string& address) {
   return it == impl.built.end() ? nullptr : it->second;
 }
 
-const std::filesystem::path& AssetCatalog::ContentRoot() { return Catalog().options.contentRoot; }
+const std::filesystem::path& AssetCatalog::ContentRoot() {
+  return Catalog().options.contentRoot;
+}
 
-Scene& AssetCatalog::TemplateScene() { return *Catalog().templates; }
+Scene& AssetCatalog::TemplateScene() {
+  return *Catalog().templates;
+}
 
 // ---- Settings ----
 
 namespace {
+// Settings are a short file of strings.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
+constexpr size_t kMaxSettingsDepth = 16;
+
 struct SettingsState {
   std::filesystem::path root;
   bool loaded = false;
   Json doc = Json::object();
   std::unordered_map<std::string, std::string> overrides;
+  std::set<std::string> misread;  // paths already reported as not strings
 };
 
 SettingsState& SettingsData() {
@@ -485,16 +571,22 @@ const Json& Settings::All() {
     s.loaded = true;
     s.root = root;
     s.doc = Json::object();
-    std::ifstream in(root / "settings.json", std::ios::binary);
+    std::filesystem::path file = root / "settings.json";
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-      Log::Error("settings: " + (root / "settings.json").string() + " not found; built-in defaults apply");
+      Log::Error("settings: " + file.string() + " not found; built-in defaults apply");
     } else {
-      try {
-        s.doc = Json::parse(in);
-        if (!s.doc.is_object()) throw std::runtime_error("the top level is not an object");
-      } catch (const std::exception& e) {
-        Log::Error("settings: " + (root / "settings.json").string() + ": " + e.what() + "; built-in defaults apply");
-        s.doc = Json::object();
+      // Read one byte past the limit, so that a larger file is refused as such.
+      std::string text(kMaxSettingsBytes + 1, '\0');
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<size_t>(in.gcount()));
+      JsonTextError fault;
+      auto doc = ParseJsonText(text, {kMaxSettingsBytes, kMaxSettingsDepth}, &fault);
+      if (!doc || !doc->is_object()) {
+        Log::Error("settings: " + file.string() + ": " +
+                   (doc ? "the top level is not an object" : fault.message) + "; built-in defaults apply");
+      } else {
+        s.doc = std::move(*doc);
       }
     }
   }
@@ -509,17 +601,26 @@ std::string Settings::String(const std::string& path, const std::string& fallbac
   if (const char* v = std::getenv(env.c_str())) return v;
   const Json* j = AtPath(All(), path);
   if (j && j->is_string()) return j->get<std::string>();
+  if (j && !j->is_null() && s.misread.insert(path).second) {
+    Log::Error("settings: " + (s.root / "settings.json").string() + ": '" + path +
+               "' is not a string; the built-in default applies");
+  }
   return fallback;
 }
 
-std::string Settings::Address(const std::string& name) { return String("addresses." + name, name); }
+std::string Settings::Address(const std::string& name) {
+  return String("addresses." + name, name);
+}
 
-void Settings::Override(const std::string& path, const std::string& value) { SettingsData().overrides[path] = value; }
+void Settings::Override(const std::string& path, const std::string& value) {
+  SettingsData().overrides[path] = value;
+}
 
 void Settings::Reset() {
   auto& s = SettingsData();
   s.loaded = false;
   s.overrides.clear();
+  s.misread.clear();
 }
 
 }  // namespace engine

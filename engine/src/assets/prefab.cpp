@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 
-#include "engine/scene/layers.h"
+#include "engine/assets/assets.h"
 #include "engine/base/log.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -69,10 +70,13 @@ struct PendingFields {
 };
 
 GameObject* BuildObject(Scene& scene, const Json& j, Transform* parent, BuildContext& ctx,
-                        std::vector<PendingFields>& pending) {
+                        std::vector<PendingFields>& pending, size_t depth = 1) {
   if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
-  static const char* kKeys[] = {"name", "id", "active", "layer", "tag", "position", "rotation", "scale",
-                                "components", "children"};
+  if (depth > AssetCatalog::kMaxObjectDepth) {
+    ctx.Fail("objects nest more than " + std::to_string(AssetCatalog::kMaxObjectDepth) + " levels deep");
+  }
+  static const char* kKeys[] = {"name",     "id",       "active", "layer",      "tag",
+                                "position", "rotation", "scale",  "components", "children"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kKeys) known |= it.key() == k;
@@ -162,7 +166,7 @@ GameObject* BuildObject(Scene& scene, const Json& j, Transform* parent, BuildCon
     if (!children.is_array()) detail::WrongKind(ctx, "an array", children);
     for (size_t i = 0; i < children.size(); ++i) {
       ctx.Push("[" + std::to_string(i) + "]");
-      BuildObject(scene, children[i], &t, ctx, pending);
+      BuildObject(scene, children[i], &t, ctx, pending, depth + 1);
       ctx.Pop();
     }
     ctx.Pop();
@@ -254,7 +258,8 @@ GameObject* PrefabReader::Build(Scene& scene, const Json& root, const AssetLooku
   return built;
 }
 
-std::shared_ptr<Asset> ReadDataAsset(const Json& j, const PrefabReader::AssetLookup& assets, const TypeInfo* expected) {
+std::shared_ptr<Asset> ReadDataAsset(const Json& j, const PrefabReader::AssetLookup& assets,
+                                     const TypeInfo* expected) {
   BuildContext ctx(assets);
   if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
   const TypeInfo* info = detail::TypeOf(j, expected, ctx);
@@ -277,7 +282,8 @@ GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation
 GameObject* Instantiate(const std::shared_ptr<Asset>& prefab, Transform* parent) {
   GameObject* root = prefab ? prefab->TemplateRoot() : nullptr;
   if (!root) {
-    Log::Error("instantiate: " + (prefab ? "'" + prefab->Address() + "' is not a prefab" : std::string("no prefab")));
+    Log::Error("instantiate: " +
+               (prefab ? "'" + prefab->Address() + "' is not a prefab" : std::string("no prefab")));
     return nullptr;
   }
   return Instantiate(*root, parent);

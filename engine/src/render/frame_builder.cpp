@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "affine2.h"
+#include "engine/base/log.h"
 #include "engine/loop/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "mesh_builder.h"
 #include "text/rich_text.h"
@@ -24,6 +28,21 @@ Affine2 WorldAffine(const Transform& t) {
   Vec3 ex = t.TransformPoint({1, 0, 0}) - o;
   Vec3 ey = t.TransformPoint({0, 1, 0}) - o;
   return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+// The names from the root down to the object: "Main/StartCanvas/StartUI".
+std::string ObjectPath(const GameObject& go) {
+  std::string path = go.Name();
+  for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+    path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
+// Markup the parser refused: one error line per label, not one per frame.
+void ReportRefusedMarkup(const GameObject& label, const std::string& refusal) {
+  static std::set<std::weak_ptr<LifeToken>, std::owner_less<std::weak_ptr<LifeToken>>> reported;
+  if (!reported.insert(label.Life()).second) return;
+  Log::Error("text of '" + ObjectPath(label) + "': " + refusal);
 }
 
 ScreenBox EmptyBox() {
@@ -161,7 +180,9 @@ void FrameBuilder::BuildWorld(const Scene& scene, DrawList& out) {
       // characterSize is the line height: the font size follows from the font's proportions.
       float lineRatio = font_->LineHeight(100) / 100.f;
       float size = t->characterSize / (lineRatio > 0 ? lineRatio : 1.f);
-      auto spans = RichText::Parse(t->text, size, true);
+      std::string refusal;
+      auto spans = RichText::Parse(t->text, size, true, &refusal);
+      if (!refusal.empty()) ReportRefusedMarkup(t->GetGameObject(), refusal);
       TextBlock block = TextLayout::Layout(spans, *font_, f, 0, 0, 0, t->anchor);
       for (const TextLine& line : block.lines) {
         for (const TextRun& run : line.runs) {
@@ -279,7 +300,9 @@ class UiBuilder : public UiWalk::Visitor {
     float f = frame.toScreen.UniformScale();
     if (!(f > 1e-6f)) return;
     bool caret = !shapeOnly && focused_ && focused_->textComponent.Get() == &t && CaretOn();
-    auto spans = RichText::Parse(t.text, static_cast<float>(t.fontSize), t.richText);
+    std::string refusal;
+    auto spans = RichText::Parse(t.text, static_cast<float>(t.fontSize), t.richText, &refusal);
+    if (!refusal.empty()) ReportRefusedMarkup(t.GetGameObject(), refusal);
     if (spans.empty()) {
       if (!caret) return;
       spans.push_back({"", static_cast<float>(std::max(t.fontSize, 1)), Color::White(), false});

@@ -52,7 +52,9 @@ std::string ReadContext::Where() const {
   return out.empty() ? "(top)" : out;
 }
 
-void ReadContext::Fail(const std::string& what) const { throw ContentError(Where() + ": " + what); }
+void ReadContext::Fail(const std::string& what) const {
+  throw ContentError(Where() + ": " + what);
+}
 
 bool TypeRegistry::Add(TypeInfo info) {
   auto& reg = Reg();
@@ -105,7 +107,9 @@ const std::function<void(void*, const std::string&)>* TypeInfo::FindStringMethod
   return nullptr;
 }
 
-const TypeInfo* TypeInfo::Base() const { return toBase ? TypeRegistry::Find(baseType) : nullptr; }
+const TypeInfo* TypeInfo::Base() const {
+  return toBase ? TypeRegistry::Find(baseType) : nullptr;
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const TypeInfo* t = this; t; t = t->Base()) {
@@ -138,6 +142,14 @@ void TypeInfo::ReadFields(const Json& members, void* obj, ReadContext& ctx) cons
     field->read(it.value(), target, ctx);
     ctx.Pop();
   }
+  for (const TypeInfo* t = this; t; t = t->Base()) {
+    for (const auto& f : t->fields) {
+      if (!Has(f.rules, FieldRule::Required)) continue;
+      auto given = members.find(f.name);
+      if (given == members.end() || given->is_null())
+        ctx.Fail("'" + name + "' needs a value for '" + f.name + "'");
+    }
+  }
 }
 
 void TypeInfo::CopyFields(void* dst, const void* src, CopyContext& ctx) const {
@@ -161,6 +173,13 @@ std::shared_ptr<Serializable> TypeInfo::CloneObject(const Serializable& source, 
 
 namespace detail {
 
+void BreaksRule(ReadContext& ctx, FieldRule rules, double value) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%g", value);
+  ctx.Fail(std::string(Has(rules, FieldRule::Positive) ? "must be above 0" : "must not be negative") +
+           ", got " + number);
+}
+
 void WrongKind(ReadContext& ctx, const char* expected, const Json& got) {
   ctx.Fail(std::string("expected ") + expected + ", got " + Shorten(got));
 }
@@ -175,8 +194,8 @@ const TypeInfo* TypeOf(const Json& j, const TypeInfo* declared, ReadContext& ctx
 
 void ReadFloats(const Json& j, float* out, size_t n, size_t minimum, ReadContext& ctx) {
   if (!j.is_array() || j.size() < minimum || j.size() > n) {
-    ctx.Fail("expected an array of " + std::to_string(minimum) + (minimum == n ? "" : " to " + std::to_string(n)) +
-             " numbers, got " + Shorten(j));
+    ctx.Fail("expected an array of " + std::to_string(minimum) +
+             (minimum == n ? "" : " to " + std::to_string(n)) + " numbers, got " + Shorten(j));
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected a number at [" + std::to_string(i) + "], got " + Shorten(j[i]));
@@ -226,7 +245,8 @@ void Serde<Color32>::Read(const Json& j, Color32& v, ReadContext& ctx) {
   if (j.is_string()) {
     if (!ParseHex(j.get<std::string>(), b)) ctx.Fail("expected a colour like \"#RRGGBB\", got " + Shorten(j));
   } else {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) ctx.Fail("expected [r, g, b] or [r, g, b, a], got " + Shorten(j));
+    if (!j.is_array() || j.size() < 3 || j.size() > 4)
+      ctx.Fail("expected [r, g, b] or [r, g, b, a], got " + Shorten(j));
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number_integer() || j[i].get<int64_t>() < 0 || j[i].get<int64_t>() > 255) {
         ctx.Fail("colour bytes are integers from 0 to 255, got " + Shorten(j[i]));

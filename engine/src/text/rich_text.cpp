@@ -35,12 +35,29 @@ std::optional<float> ParseSize(std::string_view v, float current) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   float size = relative ? current + static_cast<float>(n) : static_cast<float>(n);
-  return std::max(size, RichText::kMinSize);
+  return std::clamp(size, RichText::kMinSize, RichText::kMaxSize);
+}
+
+// The length of text cut to at most max bytes, at the start of a UTF-8 sequence.
+size_t CutAt(std::string_view text, size_t max) {
+  if (text.size() <= max) return text.size();
+  size_t end = max;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
 }
 
 }  // namespace
 
-std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool rich) {
+std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, bool rich,
+                                      std::string* refusal) {
+  auto refuse = [refusal](size_t byte, const std::string& what) {
+    if (refusal && refusal->empty()) *refusal = "byte " + std::to_string(byte) + ": " + what;
+  };
+  if (size_t cut = CutAt(text, kMaxBytes); cut < text.size()) {
+    refuse(cut, "the text has " + std::to_string(text.size()) + " bytes, more than " +
+                    std::to_string(kMaxBytes) + "; the rest is left out");
+    text = text.substr(0, cut);
+  }
   std::vector<TextSpan> spans;
   std::vector<float> sizes{baseSize};
   std::vector<Color> colors{Color::White()};
@@ -76,12 +93,18 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, float baseSize, boo
       continue;
     }
     if (rich && ch == '<') {
-      size_t close = text.find('>', i);
+      size_t close = text.substr(i, kMaxTagBytes).find('>');
       if (close != std::string_view::npos) {
+        close += i;
         std::string_view tag = text.substr(i + 1, close - i - 1);
         bool known = true;
         if (tag == "br" || tag == "br/" || tag == "br /") {
           lineBreak();
+        } else if ((tag.rfind("size=", 0) == 0 || tag.rfind("color=", 0) == 0) &&
+                   sizes.size() + colors.size() - 2 >= kMaxNesting) {
+          refuse(i, "markup nested more than " + std::to_string(kMaxNesting) +
+                        " tags deep; the tag is shown as text");
+          known = false;
         } else if (tag.rfind("size=", 0) == 0) {
           if (auto s = ParseSize(tag.substr(5), sizes.back())) {
             flush();

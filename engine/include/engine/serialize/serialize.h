@@ -10,18 +10,19 @@
 // std::vector, std::map (string, integer or enumeration keys), registered structs, Handle<GameObject> and
 // Handle<Component kind> ({"ref": id} inside a prefab, {"asset": address} for a prefab template),
 // std::shared_ptr<Asset kind> ({"asset": address}, or the asset inline) and std::shared_ptr<registered class>
-// ({"$type": name, ...fields}, or null). A field the JSON lacks keeps its value; a member the type lacks is an
-// error, as is a value of the wrong kind.
+// ({"$type": name, ...fields}, or null). A field the JSON lacks keeps its value; a member the type lacks is
+// an error, as is a value of the wrong kind.
 //
-// Copying (cloning a live object or instantiating a template) copies registered fields only: handles to objects
-// inside the copied tree point to their copies, registered classes are cloned by their copy constructor, assets
-// are shared.
+// Copying (cloning a live object or instantiating a template) copies registered fields only: handles to
+// objects inside the copied tree point to their copies, registered classes are cloned by their copy
+// constructor, assets are shared.
 #pragma once
 
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,10 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/game_object.h"
 #include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -48,7 +47,8 @@ class Asset {
   void SetAddress(std::string address) { address_ = std::move(address); }
   /// The root object of a prefab template; nullptr for other assets.
   virtual GameObject* TemplateRoot() const { return nullptr; }
-  /// Runs once a data asset has been read: fix-ups and checks of the content; throw ContentError to refuse it.
+  /// Runs once a data asset has been read: fix-ups and checks of the content; throw ContentError to refuse
+  /// it.
   virtual void OnLoaded() {}
 
  private:
@@ -102,8 +102,26 @@ class CopyContext {
   std::unordered_map<const Object*, Object*> map_;
 };
 
+/// What an authored field must hold; content that breaks a rule is refused with the file and the place.
+enum class FieldRule : unsigned {
+  None = 0,
+  /// The content must give the field a value (not null).
+  Required = 1,
+  /// Numbers (each one of a vector or list) must not be below 0.
+  NonNegative = 2,
+  /// Numbers (each one of a vector or list) must be above 0.
+  Positive = 4,
+};
+constexpr FieldRule operator|(FieldRule a, FieldRule b) {
+  return static_cast<FieldRule>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool Has(FieldRule rules, FieldRule rule) {
+  return (static_cast<unsigned>(rules) & static_cast<unsigned>(rule)) != 0;
+}
+
 struct FieldInfo {
   std::string name;
+  FieldRule rules = FieldRule::None;
   std::function<void(const Json&, void*, ReadContext&)> read;
   std::function<void(void*, const void*, CopyContext&)> copy;
 };
@@ -156,9 +174,9 @@ template <class T>
 class FieldList {
  public:
   explicit FieldList(TypeInfo& info) : info_(info) {}
-  /// Adds a field; the member may belong to a base class of T.
+  /// Adds a field; the member may belong to a base class of T. The rules say what content must give it.
   template <class M, class C>
-  FieldList& operator()(const char* name, M C::*member);
+  FieldList& operator()(const char* name, M C::*member, FieldRule rules = FieldRule::None);
   /// Makes a method callable from authored events.
   FieldList& Method(const char* name, void (T::*method)()) {
     info_.methods.emplace_back(name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); });
@@ -404,7 +422,8 @@ K ReadKey(const std::string& key, ReadContext& ctx) {
   if constexpr (std::is_same_v<K, std::string>) {
     return key;
   } else {
-    static_assert(std::is_integral_v<K> || std::is_enum_v<K>, "map keys are strings, integers or enumerations");
+    static_assert(std::is_integral_v<K> || std::is_enum_v<K>,
+                  "map keys are strings, integers or enumerations");
     size_t used = 0;
     long long n = 0;
     try {
@@ -477,7 +496,9 @@ struct Serde<Handle<T>> {
   }
 
  private:
-  static const char* TypeName() { return std::is_same_v<T, GameObject> ? "scene object" : "component of that kind"; }
+  static const char* TypeName() {
+    return std::is_same_v<T, GameObject> ? "scene object" : "component of that kind";
+  }
   static T* Pick(Object* o, const ReadContext&) {
     if constexpr (std::is_same_v<T, GameObject>) {
       return detail::ObjectOf(o);
@@ -506,7 +527,8 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
     }
     if (!j.is_object()) detail::WrongKind(ctx, "an asset reference or an inline asset", j);
     const TypeInfo* info = detail::TypeOf(j, TypeRegistry::Find(typeid(T)), ctx);
-    if (!info || info->kind != TypeKind::Asset || !info->makeAsset) ctx.Fail("this asset kind cannot be written inline");
+    if (!info || info->kind != TypeKind::Asset || !info->makeAsset)
+      ctx.Fail("this asset kind cannot be written inline");
     auto made = info->makeAsset();
     v = std::dynamic_pointer_cast<T>(made);
     if (!v) ctx.Fail("'" + info->name + "' is not of the expected kind");
@@ -525,7 +547,8 @@ struct Serde<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Serializable
     }
     if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
     const TypeInfo* info = detail::TypeOf(j, TypeRegistry::Find(typeid(T)), ctx);
-    if (!info || info->kind != TypeKind::Class || !info->makeObject) ctx.Fail("this value needs a concrete $type");
+    if (!info || info->kind != TypeKind::Class || !info->makeObject)
+      ctx.Fail("this value needs a concrete $type");
     auto made = info->makeObject();
     v = std::dynamic_pointer_cast<T>(made);
     if (!v) ctx.Fail("'" + info->name + "' is not of the expected kind");
@@ -552,7 +575,8 @@ struct Serde<std::shared_ptr<std::vector<T>>> {
     v = std::make_shared<std::vector<T>>();
     Serde<std::vector<T>>::Read(j, *v, ctx);
   }
-  static void Copy(std::shared_ptr<std::vector<T>>& d, const std::shared_ptr<std::vector<T>>& s, CopyContext& ctx) {
+  static void Copy(std::shared_ptr<std::vector<T>>& d, const std::shared_ptr<std::vector<T>>& s,
+                   CopyContext& ctx) {
     if (!s) {
       d.reset();
       return;
@@ -564,9 +588,9 @@ struct Serde<std::shared_ptr<std::vector<T>>> {
 
 /// Registered structs (value records): read member by member.
 template <class T>
-struct Serde<T, std::enable_if_t<std::is_class_v<T> && !detail::IsBuiltin<T>::value &&
-                                 !std::is_base_of_v<Object, T> && !std::is_base_of_v<Serializable, T> &&
-                                 !std::is_base_of_v<Asset, T>>> {
+struct Serde<
+    T, std::enable_if_t<std::is_class_v<T> && !detail::IsBuiltin<T>::value && !std::is_base_of_v<Object, T> &&
+                        !std::is_base_of_v<Serializable, T> && !std::is_base_of_v<Asset, T>>> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_object()) detail::WrongKind(ctx, "an object", j);
     Info(ctx).ReadFields(j, &v, ctx);
@@ -600,14 +624,51 @@ struct Serde<T, std::enable_if_t<std::is_base_of_v<Serializable, T>>> {
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
 };
 
+namespace detail {
+template <class M>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+[[noreturn]] void BreaksRule(ReadContext& ctx, FieldRule rules, double value);
+inline void CheckNumber(double value, FieldRule rules, ReadContext& ctx) {
+  if ((Has(rules, FieldRule::NonNegative) && value < 0) || (Has(rules, FieldRule::Positive) && !(value > 0)))
+    BreaksRule(ctx, rules, value);
+}
+/// Applies the number rules to a value just read: numbers, and the numbers of vectors and lists.
+template <class M>
+void CheckRules(const M& value, FieldRule rules, ReadContext& ctx) {
+  if (!Has(rules, FieldRule::NonNegative) && !Has(rules, FieldRule::Positive)) return;
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    CheckNumber(static_cast<double>(value), rules, ctx);
+  } else if constexpr (std::is_same_v<M, Vec2>) {
+    CheckNumber(value.x, rules, ctx);
+    CheckNumber(value.y, rules, ctx);
+  } else if constexpr (std::is_same_v<M, Vec3>) {
+    CheckNumber(value.x, rules, ctx);
+    CheckNumber(value.y, rules, ctx);
+    CheckNumber(value.z, rules, ctx);
+  } else if constexpr (IsVector<M>::value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      ctx.Push("[" + std::to_string(i) + "]");
+      CheckRules(value[i], rules, ctx);
+      ctx.Pop();
+    }
+  } else {
+    ctx.Fail("number rules are registered on a field that holds no numbers");
+  }
+}
+}  // namespace detail
+
 template <class T>
 template <class M, class C>
-FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member) {
+FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member, FieldRule rules) {
   static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base of it");
   FieldInfo field;
   field.name = name;
-  field.read = [member](const Json& j, void* obj, ReadContext& ctx) {
+  field.rules = rules;
+  field.read = [member, rules](const Json& j, void* obj, ReadContext& ctx) {
     Serde<M>::Read(j, static_cast<T*>(obj)->*member, ctx);
+    detail::CheckRules(static_cast<T*>(obj)->*member, rules, ctx);
   };
   field.copy = [member](void* dst, const void* src, CopyContext& ctx) {
     Serde<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
@@ -620,16 +681,17 @@ FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member) {
 
 #define CV_CONCAT_INNER(a, b) a##b
 #define CV_CONCAT(a, b) CV_CONCAT_INNER(a, b)
-#define CV_REGISTER_IMPL(T, CALL, NAME)                                            \
-  static void CV_CONCAT(cvFields_, __LINE__)(::engine::FieldList<T> & f);          \
-  [[maybe_unused]] static const bool CV_CONCAT(cvRegistered_, __LINE__) =          \
-      CALL(NAME, &CV_CONCAT(cvFields_, __LINE__));                                 \
+#define CV_REGISTER_IMPL(T, CALL, NAME)                                   \
+  static void CV_CONCAT(cvFields_, __LINE__)(::engine::FieldList<T> & f); \
+  [[maybe_unused]] static const bool CV_CONCAT(cvRegistered_, __LINE__) = \
+      CALL(NAME, &CV_CONCAT(cvFields_, __LINE__));                        \
   static void CV_CONCAT(cvFields_, __LINE__)([[maybe_unused]] ::engine::FieldList<T> & f)
 
 /// Registers a component kind and its authored fields; the body lists them with f(name, &T::member).
 #define CV_COMPONENT(T) CV_REGISTER_IMPL(T, ::engine::RegisterComponentType<T>, #T)
 /// Registers a component kind derived from another registered one (the base's fields come first).
-#define CV_DERIVED_COMPONENT(T, BASE) CV_REGISTER_IMPL(T, (::engine::RegisterDerivedComponentType<T, BASE>), #T)
+#define CV_DERIVED_COMPONENT(T, BASE) \
+  CV_REGISTER_IMPL(T, (::engine::RegisterDerivedComponentType<T, BASE>), #T)
 /// Registers a plain class that fields hold through std::shared_ptr<BASE>; BASE may be void.
 #define CV_CLASS(T, BASE) CV_REGISTER_IMPL(T, (::engine::RegisterClassType<T, BASE>), #T)
 /// Registers a value record.
