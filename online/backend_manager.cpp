@@ -101,7 +101,7 @@ std::string ColourName(const AchievementsData& table, int index, 语言枚举 la
 void LogBoard(const std::string& logName, const char* requestType, const LeaderboardResult& result) {
   engine::Log::Info(logName + requestType + " Success");
   for (const PlayerLeaderboardEntry& entry : result.Leaderboard) {
-    engine::Log::Info(logName + std::to_string(entry.Position) + " == " + entry.PlayFabId +
+    engine::Log::Info(logName + std::to_string(entry.Position) + " == " + entry.PlayerId +
                       " == " + std::to_string(entry.StatValue));
   }
 }
@@ -109,7 +109,7 @@ void LogBoard(const std::string& logName, const char* requestType, const Leaderb
 void ReadAroundPlayer(int maxResults) {
   static const std::string kLogName = "GetLeaderboardAroundPlayer == ";
   BackendClient::Get().GetLeaderboardAroundPlayer(
-      BackendManager::kHighScoreStatistic, /*playFabId=*/"", maxResults,
+      BackendManager::kHighScoreStatistic, /*playerId=*/"", maxResults,
       [](const LeaderboardResult& result) {
         LogBoard(kLogName, BackendClient::kGetLeaderboardAroundPlayerRequest, result);
       },
@@ -165,22 +165,22 @@ void BackendManager::OnDestroy() {
   if (Instance.Get() == this) Instance.Reset();
 }
 
-bool BackendManager::GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id) {
-  android_id.clear();
-  ios_id.clear();
-  custom_id.clear();
-  android_id = DeviceIdentity::SecureSettingsId();
+bool BackendManager::GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId) {
+  deviceId.clear();
+  secondDeviceId.clear();
+  customId.clear();
+  deviceId = DeviceIdentity::SecureSettingsId();
   return true;
 }
 
 void BackendManager::SignInWithDevice() {
-  std::string android_id, ios_id, custom_id;
-  GetDeviceId(android_id, ios_id, custom_id);
+  std::string deviceId, secondDeviceId, customId;
+  GetDeviceId(deviceId, secondDeviceId, customId);
   // A device without an identifier stays at the entry content; nothing is sent or logged.
-  if (android_id.empty()) return;
+  if (deviceId.empty()) return;
   engine::Handle<BackendManager> self(this);
-  BackendClient::Get().LoginWithAndroidDeviceID(
-      android_id, /*createAccount=*/true,
+  BackendClient::Get().LoginWithDeviceId(
+      deviceId, /*createAccount=*/true,
       [self](const LoginResult& result) {
         if (BackendManager* service = self.Get()) service->OnLoginSuccess(result);
       },
@@ -195,7 +195,7 @@ void BackendManager::OnLoginSuccess(const LoginResult& result) {
     RestoreState(result);
   } else {
     UserData = std::make_shared<::UserData>();
-    ChangeDisPlayName(result.PlayFabId);
+    ChangeDisPlayName(result.PlayerId);
     SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
   }
   LoadGame();
@@ -206,14 +206,14 @@ void BackendManager::RestoreState(const LoginResult& result) {
   if (auto it = data.find(kUserDataKey); it == data.end()) {
     // The first save after the account was made never arrived. The player gets the record that save would
     // have held, and it is written now; the title display name stays as the backend has it.
-    UserData = NewProfile(result.PlayFabId);
+    UserData = NewProfile(result.PlayerId);
     SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
   } else if (std::optional<::UserData> stored = ::UserData::FromJson(it->second.Value)) {
     UserData = std::make_shared<::UserData>(std::move(*stored));
   } else {
     // Unreadable (FromJson logged why). The run goes on with a new record; the stored text is not written
     // over here, only by the next game start's save, as it would be anyway.
-    UserData = NewProfile(result.PlayFabId);
+    UserData = NewProfile(result.PlayerId);
   }
   if (auto it = data.find(kBestRunColorKey); it != data.end()) {
     if (auto numbers = BestRunColorFromJson(it->second.Value)) 最好成绩用的颜色 = BestRunColor(*numbers);
@@ -364,7 +364,7 @@ void BackendManager::SubmitHighScore(int highScore) {
 void BackendManager::GetUserDataFromBackend() {
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().GetUserData(
-      /*playFabId=*/"", /*keys=*/std::nullopt,
+      /*playerId=*/"", /*keys=*/std::nullopt,
       [self](const GetUserDataResult& result) {
         BackendManager* service = self.Get();
         if (!service) return;

@@ -86,8 +86,8 @@ class BackendManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  /// The device's identifiers; only android_id is ever filled. Always true.
-  bool GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id);
+  /// The device's identifiers: the secure-settings one in deviceId; the other two stay empty. Always true.
+  bool GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId);
   void OnLoginSuccess(const LoginResult& result);
   void OnLoginFailure(const BackendError& error);
   /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.

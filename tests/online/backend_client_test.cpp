@@ -1,11 +1,12 @@
 // The backend client: callbacks on the frame loop, error reports, credentials kept out of the log.
+#include "online/backend_client.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/harness.h"
-#include "online/backend_client.h"
 
 using namespace engine;
 
@@ -30,13 +31,16 @@ TEST_P(BackendClientTest, CallbacksRunOnTheFrameLoopInALaterFrame) {
   bool done = false;
   uint64_t calledIn = 0;
   uint64_t askedIn = Time::FrameCount();
-  client.LoginWithAndroidDeviceID("device-one", true, [&](const LoginResult& r) {
-    done = true;
-    calledIn = Time::FrameCount();
-    EXPECT_TRUE(r.NewlyCreated);
-    EXPECT_FALSE(r.HasPlayerProfile);
-    EXPECT_EQ(r.PlayFabId.size(), 16u);
-  }, [](const BackendError& e) { FAIL() << e.ErrorReport(); });
+  client.LoginWithDeviceId(
+      "device-one", true,
+      [&](const LoginResult& r) {
+        done = true;
+        calledIn = Time::FrameCount();
+        EXPECT_TRUE(r.NewlyCreated);
+        EXPECT_FALSE(r.HasPlayerProfile);
+        EXPECT_EQ(r.PlayerId.size(), 16u);
+      },
+      [](const BackendError& e) { FAIL() << e.ErrorReport(); });
   EXPECT_FALSE(done);
   ASSERT_TRUE(Wait([&] { return done; }));
   EXPECT_GT(calledIn, askedIn);
@@ -45,19 +49,24 @@ TEST_P(BackendClientTest, CallbacksRunOnTheFrameLoopInALaterFrame) {
 
 TEST_P(BackendClientTest, AReturningAccountCarriesItsProfileAndData) {
   bool first = false;
-  client.LoginWithAndroidDeviceID("device-two", true, [&](const LoginResult&) { first = true; }, nullptr);
+  client.LoginWithDeviceId(
+      "device-two", true, [&](const LoginResult&) { first = true; }, nullptr);
   ASSERT_TRUE(Wait([&] { return first; }));
   bool written = false;
-  client.UpdateUserData({{"已经解锁的颜色", "[4,0,9]"}}, DataPermission::Private, [&](const int64_t&) { written = true; },
-                        nullptr);
+  client.UpdateUserData(
+      {{"已经解锁的颜色", "[4,0,9]"}}, DataPermission::Private, [&](const int64_t&) { written = true; },
+      nullptr);
   ASSERT_TRUE(Wait([&] { return written; }));
 
   LoginResult again;
   bool second = false;
-  client.LoginWithAndroidDeviceID("device-two", true, [&](const LoginResult& r) {
-    again = r;
-    second = true;
-  }, nullptr);
+  client.LoginWithDeviceId(
+      "device-two", true,
+      [&](const LoginResult& r) {
+        again = r;
+        second = true;
+      },
+      nullptr);
   ASSERT_TRUE(Wait([&] { return second; }));
   EXPECT_TRUE(again.HasPlayerProfile);
   EXPECT_FALSE(again.NewlyCreated);
@@ -67,7 +76,8 @@ TEST_P(BackendClientTest, AReturningAccountCarriesItsProfileAndData) {
 
 TEST_P(BackendClientTest, ErrorsCarryTheOperationNameAndMessage) {
   bool loggedIn = false;
-  client.LoginWithAndroidDeviceID("device-three", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
+  client.LoginWithDeviceId(
+      "device-three", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
   ASSERT_TRUE(Wait([&] { return loggedIn; }));
   std::string report;
   client.UpdateUserTitleDisplayName("ab", nullptr, [&](const BackendError& e) { report = e.ErrorReport(); });
@@ -77,7 +87,8 @@ TEST_P(BackendClientTest, ErrorsCarryTheOperationNameAndMessage) {
 
 TEST_P(BackendClientTest, CallsBeforeLoginFailInALaterFrame) {
   std::string report;
-  client.GetLeaderboard("每日最高分数排行榜", 0, 100, nullptr, [&](const BackendError& e) { report = e.ErrorReport(); });
+  client.GetLeaderboard("每日最高分数排行榜", 0, 100, nullptr,
+                        [&](const BackendError& e) { report = e.ErrorReport(); });
   EXPECT_TRUE(report.empty());
   ASSERT_TRUE(Wait([&] { return !report.empty(); }));
   EXPECT_THAT(report, ::testing::StartsWith("GetLeaderboard: NotLoggedIn"));
@@ -86,14 +97,16 @@ TEST_P(BackendClientTest, CallsBeforeLoginFailInALaterFrame) {
 TEST_P(BackendClientTest, NeitherTheDeviceIdNorTheTicketReachesTheLog) {
   LogCapture log;
   bool done = false;
-  client.LoginWithAndroidDeviceID("secret-device-id", true, [&](const LoginResult&) { done = true; }, nullptr);
+  client.LoginWithDeviceId(
+      "secret-device-id", true, [&](const LoginResult&) { done = true; }, nullptr);
   ASSERT_TRUE(Wait([&] { return done; }));
   Log::Info("trying to leak secret-device-id");
   EXPECT_THAT(log.Infos(), ::testing::ElementsAre("trying to leak ***"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, BackendClientTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? std::string("Worker") : std::string("Inline"); });
+INSTANTIATE_TEST_SUITE_P(Transports, BackendClientTest, ::testing::Values(false, true), [](const auto& p) {
+  return p.param ? std::string("Worker") : std::string("Inline");
+});
 
 TEST(BackendClientDeadService, AnUnopenableDatabaseIsOneErrorLineAndEveryCallFails) {
   Harness h{1};
@@ -103,7 +116,7 @@ TEST(BackendClientDeadService, AnUnopenableDatabaseIsOneErrorLineAndEveryCallFai
   BackendClient& client = BackendClient::Use(MakeInProcessTransport(dir.string(), false));
   EXPECT_EQ(log.Errors().size(), 1u);
   std::string report;
-  client.LoginWithAndroidDeviceID("x", true, nullptr, [&](const BackendError& e) { report = e.ErrorReport(); });
+  client.LoginWithDeviceId("x", true, nullptr, [&](const BackendError& e) { report = e.ErrorReport(); });
   h.Step(2);
   EXPECT_THAT(report, ::testing::StartsWith("LoginWithDevice: ServiceUnavailable: "));
 }

@@ -46,7 +46,7 @@ TEST_F(Login, AFirstLaunchCreatesTheAccountNamesItAndSavesANewProfileOnce) {
   Player self{std::make_unique<BackendClient>(recorder), id};
   self.client->TitleId = "CVTEST";
   bool again = false;
-  self.client->LoginWithAndroidDeviceID(
+  self.client->LoginWithDeviceId(
       "login-first-launch-device", false,
       [&](const LoginResult& r) {
         again = true;

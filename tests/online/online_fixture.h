@@ -98,8 +98,8 @@ class OnlineTest : public ::testing::Test {
   Player OtherPlayer(const std::string& deviceId) {
     Player p{std::make_unique<BackendClient>(recorder), ""};
     p.client->TitleId = BackendClient::Get().TitleId.empty() ? "CVTEST" : BackendClient::Get().TitleId;
-    p.client->LoginWithAndroidDeviceID(
-        deviceId, true, [&p](const LoginResult& r) { p.id = r.PlayFabId; },
+    p.client->LoginWithDeviceId(
+        deviceId, true, [&p](const LoginResult& r) { p.id = r.PlayerId; },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     EXPECT_TRUE(h.StepUntil([&] { return !p.id.empty(); }, 10));
     return p;

@@ -117,7 +117,7 @@ class RankTest : public ::testing::Test {
   void AddPlayer(const std::string& device, const std::string& name, int score,
                  std::optional<std::string> colour = std::nullopt) {
     bool in = false;
-    setup->LoginWithAndroidDeviceID(
+    setup->LoginWithDeviceId(
         device, true, [&](const LoginResult&) { in = true; }, Fail);
     ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
     setup->UpdateUserTitleDisplayName(name, nullptr, Fail);
@@ -130,7 +130,7 @@ class RankTest : public ::testing::Test {
   // The player of this run, logged in through the screen's client.
   void LogInAsMe(const std::string& device = "me-device") {
     bool in = false;
-    BackendClient::Get().LoginWithAndroidDeviceID(
+    BackendClient::Get().LoginWithDeviceId(
         device, true, [&](const LoginResult&) { in = true; }, Fail);
     ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
   }
@@ -286,7 +286,7 @@ TEST_F(RankTest, EachColourReplyFillsTheRowAndEntryOfItsOwnRequest) {
 
   // Beta overtakes Alpha; the next refresh lists Beta first and reuses both rows.
   bool in = false;
-  setup->LoginWithAndroidDeviceID(
+  setup->LoginWithDeviceId(
       "device-beta", true, [&](const LoginResult&) { in = true; }, Fail);
   ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
   setup->UpdatePlayerStatistics({{RankUI::kStatistic, 60}}, nullptr, Fail);
