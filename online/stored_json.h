@@ -38,6 +38,27 @@ class StoredJson {
     bool Intact() const;
   };
 
+  /// What a reader made of a stored text: the value (none when nothing of it could be used) and whether the
+  /// text was read in whole; a text that was not must be kept before it is written over.
+  template <class T>
+  struct Salvaged {
+    std::optional<T> value;
+    bool intact = true;
+  };
+
+  /// The problems a reader found, for its one error line: the first few in full, then how many more.
+  class Problems {
+   public:
+    void Add(const std::string& problem);
+    bool Empty() const { return count_ == 0; }
+    std::string Text() const;
+
+   private:
+    static constexpr size_t kNamed = 5;
+    std::string named_;
+    size_t count_ = 0;
+  };
+
   /// Reads the text. Members and elements are found even when later ones are damaged or missing; a value
   /// that ends at the end of the text, where the closing bracket is missing, may have been cut short and is
   /// not used.

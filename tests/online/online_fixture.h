@@ -68,7 +68,10 @@ class RecordingTransport final : public BackendTransport {
 
 class OnlineTest : public ::testing::Test {
  protected:
-  OnlineTest() {
+  OnlineTest() : OnlineTest(":memory:") {}
+  /// The backend on a database file instead of in memory.
+  explicit OnlineTest(const std::string& database)
+      : recorder(std::make_shared<RecordingTransport>(MakeInProcessTransport(database, /*worker=*/false))) {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_TEST_DATA, /*threaded=*/false});
     Settings::Reset();
