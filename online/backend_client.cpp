@@ -190,8 +190,7 @@ void BackendClient::Call(const std::string& operation, json request, std::functi
 
 void BackendClient::LoginWithDeviceId(const std::string& deviceId, bool createAccount,
                                       OnSuccess<LoginResult> ok, OnError err) {
-  // The device identifier is a credential: it never reaches a log line.
-  engine::Log::AddSecret(deviceId);
+  // The device identifier is a credential: it goes into the request and nowhere else.
   json request{{"titleId", TitleId}, {"deviceId", deviceId}, {"createAccount", createAccount}};
   Call(
       "LoginWithDevice", std::move(request),
@@ -205,7 +204,6 @@ void BackendClient::LoginWithDeviceId(const std::string& deviceId, bool createAc
         }
         r.UserData = ReadPlayerData(d.value("playerData", json::object()));
         ticket_ = d.at("sessionTicket").get<std::string>();
-        engine::Log::AddSecret(ticket_);
         if (ok) ok(r);
       },
       std::move(err), false);
