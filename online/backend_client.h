@@ -91,7 +91,7 @@ class BackendClient {
 
   /// The title the client is configured with.
   std::string TitleId;
-  bool IsLoggedIn() const { return !ticket_.empty(); }
+  bool IsLoggedIn() const { return !ticket_->empty(); }
 
   void LoginWithDeviceId(const std::string& deviceId, bool createAccount, OnSuccess<LoginResult> ok,
                          OnError err);
@@ -122,5 +122,6 @@ class BackendClient {
             std::function<void(const nlohmann::json&)> ok, OnError err, bool needsLogin = true);
 
   std::shared_ptr<BackendTransport> transport_;
-  std::string ticket_;
+  /// Shared with a login on its way, which sets it only while this client lives.
+  std::shared_ptr<std::string> ticket_ = std::make_shared<std::string>();
 };
