@@ -9,15 +9,15 @@
 #include <numbers>
 
 #include "skill_fixture.h"
-#include "skills/column_strike.h"
-#include "skills/double_hit.h"
-#include "skills/fission.h"
-#include "skills/isolated_block_strike.h"
-#include "skills/keep_course.h"
-#include "skills/low_row_strike.h"
-#include "skills/row_strike.h"
-#include "skills/splash.h"
-#include "skills/tough_block_strike.h"
+#include "skills/block_strike/column_strike.h"
+#include "skills/block_strike/double_hit.h"
+#include "skills/block_strike/fission.h"
+#include "skills/block_strike/isolated_block_strike.h"
+#include "skills/block_strike/keep_course.h"
+#include "skills/block_strike/low_row_strike.h"
+#include "skills/block_strike/row_strike.h"
+#include "skills/block_strike/splash.h"
+#include "skills/block_strike/tough_block_strike.h"
 
 namespace skills_test {
 namespace {

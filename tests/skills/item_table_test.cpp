@@ -11,13 +11,13 @@
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
-#include "skills/column_strike.h"
-#include "skills/fission.h"
-#include "skills/flight_extension.h"
+#include "skills/attribute/flight_extension.h"
+#include "skills/attribute/slow_start.h"
+#include "skills/block_strike/column_strike.h"
+#include "skills/block_strike/fission.h"
+#include "skills/block_strike/keep_course.h"
+#include "skills/block_strike/row_strike.h"
 #include "skills/item_config.h"
-#include "skills/keep_course.h"
-#include "skills/row_strike.h"
-#include "skills/slow_start.h"
 
 using namespace engine;
 using ::testing::HasSubstr;

@@ -1,0 +1,17 @@
+#include "skills/attribute/attack_growth.h"
+
+#include "engine/serialize.h"
+#include "skills/skill_support.h"
+
+using namespace skill_support;
+
+void 愈战愈勇::SkillBody(小球* _小球, const SkillArgs&) {
+  const auto d = WorkingRecord(_愈战愈勇Data);
+  if (!d) return;
+  int& attack = _小球->小球属性.攻击力;
+  attack = Trunc((1.f + Percent(d->增伤百分比)) * static_cast<float>(attack));
+}
+
+CV_CLASS(愈战愈勇, SkillBase) {
+  f("_愈战愈勇Data", &愈战愈勇::_愈战愈勇Data);
+}
