@@ -2,11 +2,22 @@
 // frame time of each firing) before the next raise. Built for 刷新时触发.
 #pragma once
 
-#include "skills/attribute/attack_per_second_data.h"
-#include "skills/skill_base.h"
+#include "skills/skill_data_of.h"
+#include "skills/skill_of.h"
 
-class 韬光养晦 : public SkillBase {
+/// The attack raise of 韬光养晦 once a second.
+class 韬光养晦Data : public SkillDataOf<韬光养晦Data> {
  public:
+  /// Attack raise in percent per raise.
+  int 攻击力增加百分比 = 0;
+
+  void Merge(const 韬光养晦Data& b);
+};
+
+class 韬光养晦 : public SkillOf<韬光养晦, 韬光养晦Data> {
+ public:
+  static constexpr BuiltFor kBuiltFor = {kAnyTiming};
+
   韬光养晦Data _韬光养晦Data;
 
   void SkillBody(小球* _小球, const SkillArgs& list) override;

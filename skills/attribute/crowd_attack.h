@@ -2,11 +2,22 @@
 // in 唯快不破.
 #pragma once
 
-#include "skills/attribute/crowd_attack_data.h"
-#include "skills/skill_base.h"
+#include "skills/skill_data_of.h"
+#include "skills/skill_of.h"
 
-class 聚沙成塔 : public SkillBase {
+/// The attack that 聚沙成塔 adds per live ball.
+class 聚沙成塔Data : public SkillDataOf<聚沙成塔Data> {
  public:
+  /// Attack added per live ball, in percent.
+  int 加成比例 = 0;
+
+  void Merge(const 聚沙成塔Data& b);
+};
+
+class 聚沙成塔 : public SkillOf<聚沙成塔, 聚沙成塔Data> {
+ public:
+  static constexpr BuiltFor kBuiltFor = {kAnyTiming};
+
   聚沙成塔Data _聚沙成塔Data;
 
   void SkillBody(小球* _小球, const SkillArgs& list) override;

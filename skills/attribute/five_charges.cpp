@@ -1,9 +1,18 @@
 #include "skills/attribute/five_charges.h"
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 闪电五连Data::Merge(const 闪电五连Data& b) {
+  属性百分比 = SaturatingMath::Add(属性百分比, b.属性百分比);
+}
+
+CV_CLASS(闪电五连Data, SkillData) {
+  f("属性百分比", &闪电五连Data::属性百分比);
+}
 
 void 闪电五连::SkillBody(小球* _小球, const SkillArgs&) {
   if (num <= 0) return;

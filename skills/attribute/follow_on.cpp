@@ -1,9 +1,18 @@
 #include "skills/attribute/follow_on.h"
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 芝麻开花Data::Merge(const 芝麻开花Data& b) {
+  前一个小球属性百分比 = SaturatingMath::Add(前一个小球属性百分比, b.前一个小球属性百分比);
+}
+
+CV_CLASS(芝麻开花Data, SkillData) {
+  f("前一个小球属性百分比", &芝麻开花Data::前一个小球属性百分比);
+}
 
 void 芝麻开花::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_芝麻开花Data);

@@ -1,9 +1,18 @@
 #include "skills/attribute/legacy.h"
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 薪火相传Data::Merge(const 薪火相传Data& b) {
+  属性百分比 = SaturatingMath::Add(属性百分比, b.属性百分比);
+}
+
+CV_CLASS(薪火相传Data, SkillData) {
+  f("属性百分比", &薪火相传Data::属性百分比);
+}
 
 void 薪火相传::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_薪火相传Data);

@@ -1,9 +1,18 @@
 #include "skills/attribute/lone_ball.h"
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 单枪匹马Data::Merge(const 单枪匹马Data& b) {
+  属性倍数 = SaturatingMath::Add(属性倍数, b.属性倍数);
+}
+
+CV_CLASS(单枪匹马Data, SkillData) {
+  f("属性倍数", &单枪匹马Data::属性倍数);
+}
 
 void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_单枪匹马Data);

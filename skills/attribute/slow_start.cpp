@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 缓蓄迅驰Data::Merge(const 缓蓄迅驰Data& b) {
+  减速百分比 = std::max(0, SaturatingMath::Add(减速百分比, b.减速百分比));
+  每秒增速百分比 = SaturatingMath::Add(每秒增速百分比, b.每秒增速百分比);
+}
+
+CV_CLASS(缓蓄迅驰Data, SkillData) {
+  f("减速百分比", &缓蓄迅驰Data::减速百分比)("每秒增速百分比", &缓蓄迅驰Data::每秒增速百分比);
+}
 
 void 缓蓄迅驰::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_缓蓄迅驰Data);

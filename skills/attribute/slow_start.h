@@ -5,11 +5,26 @@
 
 #include "engine/object.h"
 #include "engine/task.h"
-#include "skills/attribute/slow_start_data.h"
-#include "skills/skill_base.h"
+#include "skills/skill_data_of.h"
+#include "skills/skill_of.h"
 
-class 缓蓄迅驰 : public SkillBase {
+/// The slow start of 缓蓄迅驰 and its raise about once a second.
+class 缓蓄迅驰Data : public SkillDataOf<缓蓄迅驰Data> {
  public:
+  /// Speed cut in percent when the skill fires; merged sums stay 0 or more.
+  int 减速百分比 = 0;
+  /// Speed raise in percent at every tenth pass of the speed-up loop.
+  int 每秒增速百分比 = 0;
+
+  void Merge(const 缓蓄迅驰Data& b);
+};
+
+class 缓蓄迅驰 : public SkillOf<缓蓄迅驰, 缓蓄迅驰Data> {
+ public:
+  static constexpr BuiltFor kBuiltFor = {
+      kAnyTiming & ~TimingBit(技能触发时机::刷新时触发),
+      "every frame would start one more speed-up loop for the rest of the flight"};
+
   缓蓄迅驰Data _缓蓄迅驰Data;
 
   void SkillBody(小球* _小球, const SkillArgs& list) override;

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 神速迅疾Data::Merge(const 神速迅疾Data& b) {
+  加速百分比 = SaturatingMath::Add(加速百分比, b.加速百分比);
+}
+
+CV_CLASS(神速迅疾Data, SkillData) {
+  f("加速百分比", &神速迅疾Data::加速百分比);
+}
 
 void 神速迅疾::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_神速迅疾Data);

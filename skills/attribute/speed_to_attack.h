@@ -2,11 +2,22 @@
 // attack at the first firing that finds it not 0; each firing sets the attack anew from it.
 #pragma once
 
-#include "skills/attribute/speed_to_attack_data.h"
-#include "skills/skill_base.h"
+#include "skills/skill_data_of.h"
+#include "skills/skill_of.h"
 
-class 唯快不破 : public SkillBase {
+/// The share of the speed that 唯快不破 adds to the base attack.
+class 唯快不破Data : public SkillDataOf<唯快不破Data> {
  public:
+  /// The share of the speed, in percent, added to the ball's base attack.
+  int 速度转伤害伤百分比 = 0;
+
+  void Merge(const 唯快不破Data& b);
+};
+
+class 唯快不破 : public SkillOf<唯快不破, 唯快不破Data> {
+ public:
+  static constexpr BuiltFor kBuiltFor = {kAnyTiming};
+
   唯快不破Data _唯快不破Data;
 
   void SkillBody(小球* _小球, const SkillArgs& list) override;

@@ -3,10 +3,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 裂变Data::Merge(const 裂变Data& b) {
+  裂变个数 = SaturatingMath::Add(裂变个数, b.裂变个数);
+}
+
+CV_CLASS(裂变Data, SkillData) {
+  f("裂变个数", &裂变Data::裂变个数);
+}
 
 void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_裂变Data);

@@ -4,11 +4,22 @@
 // other timings every new ball would split again without end.
 #pragma once
 
-#include "skills/block_strike/fission_data.h"
-#include "skills/skill_base.h"
+#include "skills/skill_data_of.h"
+#include "skills/skill_of.h"
 
-class 裂变 : public SkillBase {
+/// How many balls 裂变 splits off.
+class 裂变Data : public SkillDataOf<裂变Data> {
  public:
+  /// The balls spawned per firing.
+  int 裂变个数 = 0;
+
+  void Merge(const 裂变Data& b);
+};
+
+class 裂变 : public SkillOf<裂变, 裂变Data> {
+ public:
+  static constexpr BuiltFor kBuiltFor = {kHitOrKill, "every new ball would split again without end"};
+
   裂变Data _裂变Data;
 
   void SkillBody(小球* _小球, const SkillArgs& list) override;

@@ -2,10 +2,19 @@
 
 #include <cstdint>
 
+#include "core/saturating_math.h"
 #include "engine/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
+
+void 孤立无援Data::Merge(const 孤立无援Data& b) {
+  额外伤害百分比 = SaturatingMath::Add(额外伤害百分比, b.额外伤害百分比);
+}
+
+CV_CLASS(孤立无援Data, SkillData) {
+  f("额外伤害百分比", &孤立无援Data::额外伤害百分比);
+}
 
 void 孤立无援::SkillBody(小球* _小球, const SkillArgs& list) {
   方块* k = StruckCube(list);

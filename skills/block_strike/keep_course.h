@@ -3,9 +3,12 @@
 // through what it kills.
 #pragma once
 
-#include "skills/skill_base.h"
+#include "skills/skill_of.h"
 
-class 勇往直前 : public SkillBase {
+class 勇往直前 : public SkillOf<勇往直前> {
  public:
+  static constexpr BuiltFor kBuiltFor = {
+      kHitOrKill, "it reads the direction before the bounce, which only a hit or a kill passes"};
+
   void SkillBody(小球* _小球, const SkillArgs& list) override;
 };
