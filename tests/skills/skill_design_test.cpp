@@ -155,6 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"FiveCharges", MergeOf<闪电五连Data>({&闪电五连Data::属性百分比}), {5}, {7}, {12}},
         MergeCase{
             "AttackPerSecond", MergeOf<韬光养晦Data>({&韬光养晦Data::攻击力增加百分比}), {5}, {7}, {12}}),
-    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MergeCase>& tp) { return std::string(tp.param.name); });
 
 }  // namespace
