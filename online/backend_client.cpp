@@ -65,8 +65,7 @@ class InProcessTransport final : public BackendTransport {
   };
 
   json Handle(const std::string& operation, const json& request) {
-    if (!api_)
-      return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
+    if (!api_) return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
     return api_->Handle(operation, request);
   }
 
