@@ -31,10 +31,6 @@ void UnreadableValueKeeper::Keep(const std::string& key, std::string storedText)
   if (!entry.copying) entry.original = std::move(storedText);
 }
 
-bool UnreadableValueKeeper::Keeps(const std::string& key) const {
-  return entries_->contains(key);
-}
-
 void UnreadableValueKeeper::Write(const std::string& key, std::string text, DataPermission permission) {
   auto it = entries_->find(key);
   if (it == entries_->end()) {

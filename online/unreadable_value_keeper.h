@@ -20,8 +20,6 @@ class UnreadableValueKeeper {
   /// (private) and written once the copy is stored; while the copy is under way only the latest text waits,
   /// and a copy that fails holds the write back until the next write of the key tries again.
   void Write(const std::string& key, std::string text, DataPermission permission);
-  /// True while the key's stored text has not been copied yet.
-  bool Keeps(const std::string& key) const;
 
   /// The copy's text: the stored text itself, or, when it is not valid UTF-8 (which the backend refuses), its
   /// bytes in hexadecimal after "hex:".

@@ -1,5 +1,5 @@
 // Info and error log: lines to standard error and to any sinks (tests read them), exactly as written. Callers
-// never hand it a secret (the device identifier, the session ticket).
+// never hand it a secret (a credential or a session ticket).
 #pragma once
 
 #include <functional>
