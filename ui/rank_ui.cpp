@@ -12,6 +12,7 @@
 #include "engine/serialize/json_text.h"
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
+#include "online/stored_json.h"
 #include "ui/list_rows.h"
 #include "ui/number_text.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // The first three numbers of a stored JSON array of 32-bit integers; nothing for any other value.
 std::optional<std::array<int32_t, 3>> ParseColour(std::string_view text) {
-  std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, kStoredValueLimits);
+  std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, StoredJson::kLimits);
   if (!parsed) return std::nullopt;
   const nlohmann::json& j = *parsed;
   if (!j.is_array() || j.size() < 3) return std::nullopt;
@@ -107,7 +108,7 @@ void RankUI::FillList(const LeaderboardResult& result) {
     engine::Handle<engine::GameObject> rowHandle(row);
     const PlayerLeaderboardEntry& entry = result.Leaderboard[i];
     client.GetUserData(
-        entry.PlayFabId, std::vector<std::string>{BackendManager::kBestRunColorKey},
+        entry.PlayerId, std::vector<std::string>{BackendManager::kBestRunColorKey},
         [self, rowHandle, entry](const GetUserDataResult& reply) {
           if (self && rowHandle) self->FillRowColor(*rowHandle, entry, reply);
         },

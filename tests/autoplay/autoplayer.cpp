@@ -54,7 +54,9 @@ GameObject* At(GameObject* go, std::string_view path) {
   return t ? &t->GetGameObject() : nullptr;
 }
 
-bool Shown(const GameObject* go) { return go && go->ActiveInHierarchy(); }
+bool Shown(const GameObject* go) {
+  return go && go->ActiveInHierarchy();
+}
 
 Vec2 Centre(const GameObject& go) {
   auto* rect = go.GetComponent<engine::RectTransform>();
@@ -100,12 +102,13 @@ uint64_t FloatBits(float f) {
 Autoplayer::Autoplayer(Options options) : options_(std::move(options)), random_(options_.seed) {
   record_.seed = options_.seed;
   engine::Settings::Reset();
-  engine::Settings::Override("deviceId",
-                             options_.deviceId.empty() ? "autoplay-" + std::to_string(options_.seed) : options_.deviceId);
+  engine::Settings::Override("deviceId", options_.deviceId.empty()
+                                             ? "autoplay-" + std::to_string(options_.seed)
+                                             : options_.deviceId);
   engine::Settings::Override("deviceIdFromMachine", "false");
   engine::Settings::Override("backend.database", ":memory:");
-  engine_ = std::make_unique<engine::Engine>(
-      engine::EngineOptions{.headless = true, .seed = options_.seed, .screenWidth = 1080, .screenHeight = 1920});
+  engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{
+      .headless = true, .seed = options_.seed, .screenWidth = 1080, .screenHeight = 1920});
   log_ = std::make_unique<engine::LogCapture>();
   // As the program runs headless: the catalog without a worker, the backend answering in order.
   engine::AssetCatalog::Configure({engine::DefaultContentRoot(), /*threaded=*/false});
@@ -114,11 +117,12 @@ Autoplayer::Autoplayer(Options options) : options_(std::move(options)), random_(
   AdsService::Get().SetPresenter(std::make_shared<AdvertPanelPresenter>());
 }
 
-Autoplayer::Autoplayer(uint64_t seed) : Autoplayer([seed] {
-  Options o;
-  o.seed = seed;
-  return o;
-}()) {}
+Autoplayer::Autoplayer(uint64_t seed)
+    : Autoplayer([seed] {
+        Options o;
+        o.seed = seed;
+        return o;
+      }()) {}
 
 Autoplayer::~Autoplayer() {
   log_.reset();
@@ -126,9 +130,13 @@ Autoplayer::~Autoplayer() {
   engine::Settings::Reset();
 }
 
-int Autoplayer::Random(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+int Autoplayer::Random(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
 
-bool Autoplayer::Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+bool Autoplayer::Chance(double p) {
+  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
 
 void Autoplayer::Hash(uint64_t value) {
   // FNV-1a over the value's bytes.
@@ -230,7 +238,8 @@ Autoplayer::Step Autoplayer::OnStartScreen() {
   if (GameObject* languages = At(startUi, "语言UI"); Shown(languages)) {
     std::vector<GameObject*> buttons = Buttons(languages);
     if (buttons.empty()) return Step::Wait;
-    if (!Tap(*buttons[static_cast<size_t>(Random(0, static_cast<int>(buttons.size()) - 1))])) return Step::Wait;
+    if (!Tap(*buttons[static_cast<size_t>(Random(0, static_cast<int>(buttons.size()) - 1))]))
+      return Step::Wait;
     waitFrames_ = 5;
     return Step::Acted;
   }

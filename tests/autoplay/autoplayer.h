@@ -102,9 +102,9 @@ class Autoplayer {
   int defeats_ = 0;
   bool defeatShown_ = false;
   bool ballsFlying_ = false;
-  int waitFrames_ = 0;           // frames to let pass before the next action
-  int advertRequestedAt_ = -1;   // frame of the last press of an advert button, -1 when none is pending
-  int64_t lastProgress_ = 0;     // frame of the last volley or screen change
+  int waitFrames_ = 0;          // frames to let pass before the next action
+  int advertRequestedAt_ = -1;  // frame of the last press of an advert button, -1 when none is pending
+  int64_t lastProgress_ = 0;    // frame of the last volley or screen change
   std::vector<engine::Vec2> pendingMoves_;  // the knob drag's remaining pointer positions, last first
   bool fireNext_ = false;                   // the aim is done: fire at the next pass
   std::string pendingText_;                 // the name to type into the focused field

@@ -38,8 +38,10 @@ bool PlayInChild(uint64_t seed, Summary& sum) {
                           static_cast<long long>(r.frames), r.volleys, r.rows, r.errors.size(),
                           static_cast<unsigned long long>(r.hash), r.stuck.empty() ? "-" : "stuck");
     if (write(fds[1], line, static_cast<size_t>(n)) != n) _exit(3);
-    for (const std::string& e : r.errors) std::fprintf(stderr, "seed %llu: error: %s\n", (unsigned long long)seed, e.c_str());
-    if (!r.stuck.empty()) std::fprintf(stderr, "seed %llu: stuck: %s\n", (unsigned long long)seed, r.stuck.c_str());
+    for (const std::string& e : r.errors)
+      std::fprintf(stderr, "seed %llu: error: %s\n", (unsigned long long)seed, e.c_str());
+    if (!r.stuck.empty())
+      std::fprintf(stderr, "seed %llu: stuck: %s\n", (unsigned long long)seed, r.stuck.c_str());
     _exit(0);
   }
   close(fds[1]);
@@ -52,7 +54,8 @@ bool PlayInChild(uint64_t seed, Summary& sum) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) {
     ++sum.crashes;
     std::fprintf(stderr, "seed %llu: crashed (%s %d)\n", (unsigned long long)seed,
-                 WIFSIGNALED(status) ? "signal" : "exit", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+                 WIFSIGNALED(status) ? "signal" : "exit",
+                 WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     return true;
   }
   int finished = 0, volleys = 0, rows = 0;
@@ -60,14 +63,16 @@ bool PlayInChild(uint64_t seed, Summary& sum) {
   size_t errors = 0;
   unsigned long long hash = 0;
   char stuck[16] = {};
-  std::sscanf(out.c_str(), "%d %lld %d %d %zu %llx %15s", &finished, &frames, &volleys, &rows, &errors, &hash, stuck);
+  std::sscanf(out.c_str(), "%d %lld %d %d %zu %llx %15s", &finished, &frames, &volleys, &rows, &errors, &hash,
+              stuck);
   sum.frames += frames;
   sum.volleys += volleys;
   sum.finished += finished;
   sum.stuck += std::strcmp(stuck, "stuck") == 0 ? 1 : 0;
   sum.withErrors += errors > 0 ? 1 : 0;
   std::printf("seed %llu: %s, %lld frames, %d volleys, %d rows, %zu error lines, hash %016llx\n",
-              (unsigned long long)seed, finished ? "finished" : "not finished", frames, volleys, rows, errors, hash);
+              (unsigned long long)seed, finished ? "finished" : "not finished", frames, volleys, rows, errors,
+              hash);
   std::fflush(stdout);
   return true;
 }
@@ -95,8 +100,9 @@ int main(int argc, char** argv) {
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("games %lld, finished %d, stuck %d, with error lines %d, frames %lld, volleys %lld, crashes %d, "
-              "%.0f s\n",
-              games, sum.finished, sum.stuck, sum.withErrors, sum.frames, sum.volleys, sum.crashes, seconds);
+  std::printf(
+      "games %lld, finished %d, stuck %d, with error lines %d, frames %lld, volleys %lld, crashes %d, "
+      "%.0f s\n",
+      games, sum.finished, sum.stuck, sum.withErrors, sum.frames, sum.volleys, sum.crashes, seconds);
   return sum.crashes == 0 && sum.stuck == 0 ? 0 : 1;
 }

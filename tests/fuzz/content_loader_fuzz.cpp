@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!asset) {
     // One line that names the file: the address, then the place.
     FUZZ_CHECK(log.Errors().size() == 1, "a refused file gave other than one error line");
-    FUZZ_CHECK(log.Errors()[0].find("fuzz/input.json") != std::string::npos, "the error does not name the file");
+    FUZZ_CHECK(log.Errors()[0].find("fuzz/input.json") != std::string::npos,
+               "the error does not name the file");
     return 0;
   }
   if (asset->TemplateRoot()) {

@@ -27,7 +27,9 @@ class FixedFont : public FontMetrics {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(span.text.find('\n') == std::string::npos, "a span holds a line break");
     FUZZ_CHECK(std::isfinite(span.size), "a span's size is not finite");
     if (rich && baseSize >= RichText::kMinSize && baseSize <= RichText::kMaxSize) {
-      FUZZ_CHECK(span.size >= RichText::kMinSize && span.size <= RichText::kMaxSize, "a size beyond the limits");
+      FUZZ_CHECK(span.size >= RichText::kMinSize && span.size <= RichText::kMaxSize,
+                 "a size beyond the limits");
     }
     bytes += span.text.size();
   }

@@ -4,10 +4,9 @@
 // name and score must come through every request unchanged and unseen: a request never carries B's ticket.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "server/game_service.h"
 #include "server/service_api.h"
@@ -62,8 +61,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   w.playerA = a.Value().playerId;
   w.ticketB = b.Value().sessionTicket;
   w.playerB = b.Value().playerId;
-  FUZZ_CHECK(w.service->UpdateUserData(w.ticketB, {{"secret", kSecret}}, server::Permission::kPrivate), "B's value");
-  FUZZ_CHECK(w.service->UpdateUserData(w.ticketB, {{"shown", "[1,2,3]"}}, server::Permission::kPublic), "B's key");
+  FUZZ_CHECK(w.service->UpdateUserData(w.ticketB, {{"secret", kSecret}}, server::Permission::kPrivate),
+             "B's value");
+  FUZZ_CHECK(w.service->UpdateUserData(w.ticketB, {{"shown", "[1,2,3]"}}, server::Permission::kPublic),
+             "B's key");
   FUZZ_CHECK(w.service->UpdateDisplayName(w.ticketB, "Player B"), "B's name");
   FUZZ_CHECK(w.service->UpdateStatistics(w.ticketB, {{"score", 42}}), "B's score");
   return 0;
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "the answer holds neither data nor an error alone");
   if (parsed.contains("error")) {
     const nlohmann::json& error = parsed["error"];
-    FUZZ_CHECK(error.is_object() && error.contains("name") && error["name"].is_string(), "an error without a name");
+    FUZZ_CHECK(error.is_object() && error.contains("name") && error["name"].is_string(),
+               "an error without a name");
     FUZZ_CHECK(error["name"] != "InternalError", "a request made the service fail inside");
   }
   FUZZ_CHECK(answer.find(kSecret) == std::string::npos, "B's private value reached player A");

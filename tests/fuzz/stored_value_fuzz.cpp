@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/base/log.h"
-#include "engine/serialize/json_text.h"
 #include "online/backend_manager.h"
+#include "online/stored_json.h"
 #include "online/user_data.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -28,28 +28,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  if (std::optional<UserData> profile = UserData::FromJson(text)) {
-    std::string written = profile->ToJson();
-    std::optional<UserData> again = UserData::FromJson(written);
-    FUZZ_CHECK(again.has_value(), "a profile the reader took does not read back from its own text");
-    FUZZ_CHECK(Same(*profile, *again), "a profile changed on its way through its text");
-    FUZZ_CHECK(again->ToJson() == written, "the profile's text is not stable");
+  if (auto profile = UserData::FromJson(text); profile.value) {
+    std::string written = profile.value->ToJson();
+    auto again = UserData::FromJson(written);
+    FUZZ_CHECK(again.value && again.intact, "a profile the reader took does not read back from its own text");
+    FUZZ_CHECK(Same(*profile.value, *again.value), "a profile changed on its way through its text");
+    FUZZ_CHECK(again.value->ToJson() == written, "the profile's text is not stable");
   }
 
-  if (auto indexes = BackendManager::UnlockedColorsFromJson(text)) {
-    auto again = BackendManager::UnlockedColorsFromJson(BackendManager::UnlockedColorsToJson(*indexes));
-    FUZZ_CHECK(again && *again == *indexes, "the unlocked colours changed on their way through their text");
+  if (auto indexes = BackendManager::UnlockedColorsFromJson(text); indexes.value) {
+    auto again = BackendManager::UnlockedColorsFromJson(BackendManager::UnlockedColorsToJson(*indexes.value));
+    FUZZ_CHECK(again.value && again.intact && *again.value == *indexes.value,
+               "the unlocked colours changed on their way through their text");
   }
 
-  if (auto numbers = BackendManager::BestRunColorFromJson(text)) {
-    auto again = BackendManager::BestRunColorFromJson(BackendManager::BestRunColorToJson(*numbers));
-    FUZZ_CHECK(again && *again == *numbers, "the best-run colour changed on its way through its text");
-    engine::Color c = BackendManager::BestRunColor(*numbers);
+  if (auto numbers = BackendManager::BestRunColorFromJson(text); numbers.value) {
+    auto again = BackendManager::BestRunColorFromJson(BackendManager::BestRunColorToJson(*numbers.value));
+    FUZZ_CHECK(again.value && again.intact && *again.value == *numbers.value,
+               "the best-run colour changed on its way through its text");
+    engine::Color c = BackendManager::BestRunColor(*numbers.value);
     FUZZ_CHECK(c.a == 1.f, "the best-run colour is not opaque");
   }
 
-  // The reader under all three: whatever it refuses, it says why.
-  engine::JsonTextError fault;
-  if (!engine::ParseJsonText(text, kStoredValueLimits, &fault)) FUZZ_CHECK(!fault.message.empty(), "a silent refusal");
+  // The part-by-part reader under all three: a text it cannot read in whole says what is wrong with it.
+  StoredJson::Reading reading = StoredJson::Read(text);
+  if (reading.shape == StoredJson::Shape::Unreadable) FUZZ_CHECK(!reading.damage.empty(), "a silent refusal");
+  for (const StoredJson::Part& part : reading.parts) {
+    if (!part.value) FUZZ_CHECK(!part.why.empty(), "a part refused without a reason");
+  }
   return 0;
 }
