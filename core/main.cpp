@@ -1,19 +1,21 @@
 // The program: boots the engine and runs the frame loop, in a window unless told to run headless.
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/base/log.h"
-#include "engine/render/screenshot.h"
+#include "engine/loop/engine.h"
 #include "engine/platform/window.h"
-#include "online/backend_client.h"
+#include "engine/render/screenshot.h"
 #include "online/ads_service.h"
 #include "online/advert_panel_presenter.h"
+#include "online/backend_client.h"
 
 namespace {
 
@@ -29,6 +31,13 @@ void Usage() {
       "player)\n"
       "  --screenshot FILE   write a PNG of frame N (--screenshot-frame, default: the last frame of "
       "--frames, else 60)");
+}
+
+// What was wrong with the command line, then how it is used; the status of a usage error.
+int Refuse(const std::string& what) {
+  engine::Log::Error("chroma_volley: " + what);
+  Usage();
+  return 2;
 }
 
 // A whole decimal number within the range, or nothing.
@@ -49,39 +58,47 @@ int main(int argc, char** argv) {
   std::string content;
   int width = 540, height = 960;
   engine::EngineOptions options;
+  static const char* kWithValue[] = {
+      "--frames", "--seed", "--size", "--content", "--device-id", "--screenshot", "--screenshot-frame"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
+    if (arg == "--help") {
+      Usage();
+      return 0;
+    }
     if (arg == "--headless") {
       headless = true;
-    } else if (arg == "--frames" && hasValue) {
-      frames = Number(argv[++i], 0, INT64_MAX);
-      if (!frames) return Usage(), 2;
-    } else if (arg == "--seed" && hasValue) {
-      auto seed = Number(argv[++i], 0, INT64_MAX);
-      if (!seed) return Usage(), 2;
+      continue;
+    }
+    if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+      return Refuse("unknown option '" + arg + "'");
+    if (i + 1 >= argc) return Refuse(arg + " needs a value");
+    std::string value = argv[++i];
+    auto bad = [&] { return Refuse("'" + value + "' is not a value for " + arg); };
+    if (arg == "--frames") {
+      frames = Number(value.c_str(), 0, INT64_MAX);
+      if (!frames) return bad();
+    } else if (arg == "--seed") {
+      auto seed = Number(value.c_str(), 0, INT64_MAX);
+      if (!seed) return bad();
       options.seed = static_cast<uint64_t>(*seed);
-    } else if (arg == "--size" && hasValue) {
-      std::string v = argv[++i];
-      size_t x = v.find('x');
-      auto w = x == std::string::npos ? std::nullopt : Number(v.substr(0, x).c_str(), 1, 16384);
-      auto h = x == std::string::npos ? std::nullopt : Number(v.substr(x + 1).c_str(), 1, 16384);
-      if (!w || !h) return Usage(), 2;
+    } else if (arg == "--size") {
+      size_t x = value.find('x');
+      auto w = x == std::string::npos ? std::nullopt : Number(value.substr(0, x).c_str(), 1, 16384);
+      auto h = x == std::string::npos ? std::nullopt : Number(value.substr(x + 1).c_str(), 1, 16384);
+      if (!w || !h) return bad();
       width = static_cast<int>(*w);
       height = static_cast<int>(*h);
-    } else if (arg == "--content" && hasValue) {
-      content = argv[++i];
-    } else if (arg == "--device-id" && hasValue) {
+    } else if (arg == "--content") {
+      content = value;
+    } else if (arg == "--device-id") {
       // The same setting CV_SETTING_deviceId gives; the login never writes it to the log.
-      engine::Settings::Override("deviceId", argv[++i]);
-    } else if (arg == "--screenshot" && hasValue) {
-      screenshot = argv[++i];
-    } else if (arg == "--screenshot-frame" && hasValue) {
-      screenshotFrame = Number(argv[++i], 1, INT64_MAX);
-      if (!screenshotFrame) return Usage(), 2;
-    } else {
-      Usage();
-      return arg == "--help" ? 0 : 2;
+      engine::Settings::Override("deviceId", value);
+    } else if (arg == "--screenshot") {
+      screenshot = value;
+    } else if (arg == "--screenshot-frame") {
+      screenshotFrame = Number(value.c_str(), 1, INT64_MAX);
+      if (!screenshotFrame) return bad();
     }
   }
 
@@ -93,10 +110,15 @@ int main(int argc, char** argv) {
   // number of frames after their request, whatever the machine's speed.
   engine::AssetCatalog::Configure(
       {content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content), !headless});
-  if (headless) {
-    std::string database = engine::Settings::String("backend.database", "");
-    BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
+  // The embedded backend keeps the player's data in its database: a folder that cannot hold it would lose
+  // everything the player does, so the game does not start.
+  std::string database = engine::Settings::String("backend.database", "");
+  if (database.empty()) database = DefaultDatabasePath();
+  if (std::string problem = DatabaseFolderProblem(database); !problem.empty()) {
+    engine::Log::Error("Chroma Volley: " + problem);
+    return 1;
   }
+  BackendClient::Use(MakeInProcessTransport(database, !headless));
   if (!headless) {
     std::string why;
     auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true}, &why);

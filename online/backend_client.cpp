@@ -1,7 +1,11 @@
 #include "online/backend_client.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -9,8 +13,8 @@
 #include <thread>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "server/game_service.h"
 #include "server/service_api.h"
 
@@ -65,7 +69,8 @@ class InProcessTransport final : public BackendTransport {
   };
 
   json Handle(const std::string& operation, const json& request) {
-    if (!api_) return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
+    if (!api_)
+      return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
     return api_->Handle(operation, request);
   }
 
@@ -190,6 +195,21 @@ std::string DefaultDatabasePath() {
   std::error_code ec;
   fs::create_directories(dir, ec);
   return (dir / "backend.sqlite").string();
+}
+
+std::string DatabaseFolderProblem(const std::string& databasePath) {
+  namespace fs = std::filesystem;
+  if (databasePath.empty() || databasePath == ":memory:") return {};
+  fs::path dir = fs::path(databasePath).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return "the database folder " + dir.string() + " cannot be made: " + ec.message();
+  if (!fs::is_directory(dir, ec)) return "the database folder " + dir.string() + " is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    return "the database folder " + dir.string() + " cannot be written: " + std::strerror(errno);
+  }
+  return {};
 }
 
 BackendClient& BackendClient::Get() {

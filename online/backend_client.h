@@ -75,6 +75,9 @@ std::shared_ptr<BackendTransport> MakeInProcessTransport(const std::string& data
 /// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when
 /// unset).
 std::string DefaultDatabasePath();
+/// Why the folder of a database file cannot hold it (it cannot be made, is no folder or takes no files);
+/// empty when it can, and for a database in memory. The folder is made when missing.
+std::string DatabaseFolderProblem(const std::string& databasePath);
 
 class BackendClient {
  public:

@@ -14,7 +14,10 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
+#include "engine/serialize/serialize.h"
+#include "gameplay/ball.h"
 #include "gameplay/block_spawner.h"
+#include "skills/skill_base.h"
 #include "gameplay/turret.h"
 #include "online/ads_service.h"
 #include "online/advert_panel.h"
@@ -31,6 +34,9 @@ namespace {
 
 // A game that shows nothing new for this many frames is stuck.
 constexpr int64_t kNoProgressFrames = 30000;
+// A volley still flying after this many seconds of play will not end: skills that lengthen the flight on
+// every kill stack without a bound, and a strong run's balls then outlive any player.
+constexpr float kEndlessVolleySeconds = 90;
 // Frames after pressing an advert button within which its panel appears, if the advert was ready.
 constexpr int kAdvertAppears = 30;
 
@@ -175,7 +181,7 @@ void Autoplayer::DragKnob(const GameObject& knob, float dx) {
 GameRecord Autoplayer::Play() {
   engine_->Boot();
   record_.hash = 14695981039346656037ull;
-  while (!record_.finished) {
+  while (!record_.finished && !record_.endless) {
     if (static_cast<int64_t>(engine_->FrameCount()) >= options_.maxFrames) {
       record_.stuck = "the frame budget of " + std::to_string(options_.maxFrames) + " frames ran out";
       break;
@@ -188,10 +194,25 @@ GameRecord Autoplayer::Play() {
     engine_->RunFrame();
     if (std::getenv("CV_AUTOPLAY_TRACE") && engine_->FrameCount() % 2000 == 0) {
       炮台* t = 炮台::Instance.Get();
-      std::fprintf(stderr, "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d\n",
+      std::string skills;
+      float minD = 1e9f, maxD = -1e9f;
+      if (t) {
+        if (t->小球属性.SkillBases)
+          for (auto& sk : *t->小球属性.SkillBases) {
+            auto* info = engine::TypeRegistry::Find(typeid(*sk));
+            skills += (info ? info->name : "?") + " ";
+          }
+        for (auto& b : t->小球s)
+          if (b) {
+            minD = std::min(minD, b->小球属性.持续时间);
+            maxD = std::max(maxD, b->小球属性.持续时间);
+          }
+      }
+      std::fprintf(stderr, "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d dur %g..%g tpl a%d s%d d%g n%d [%s]\n",
                    (unsigned long long)engine_->FrameCount(), record_.volleys, t ? t->小球s.size() : 0,
                    方块生成器::Instance ? 方块生成器::Instance->num : -1, defeats_, log_->Lines().size(),
-                   Root("AdvertPanel") != nullptr);
+                   Root("AdvertPanel") != nullptr, minD, maxD, t ? t->小球属性.攻击力 : 0, t ? t->小球属性.速度 : 0,
+                   t ? t->小球属性.持续时间 : 0.f, t ? t->小球个数 : 0, skills.c_str());
     }
   }
   record_.frames = static_cast<int64_t>(engine_->FrameCount());
@@ -394,12 +415,22 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
   炮台* turret = 炮台::Instance.Get();
   if (!turret) return Step::Wait;
   bool flying = !turret->小球s.empty();
+  const int64_t frame = static_cast<int64_t>(engine_->FrameCount());
   if (flying && !ballsFlying_) {
     ++record_.volleys;
-    lastProgress_ = static_cast<int64_t>(engine_->FrameCount());
+    lastProgress_ = frame;
+    volleyStartedAt_ = frame;
   }
   ballsFlying_ = flying;
-  if (flying) return Step::Wait;
+  if (flying) {
+    if (static_cast<float>(frame - volleyStartedAt_) * engine_->Options().fixedDeltaTime > kEndlessVolleySeconds) {
+      record_.endless = true;
+      if (方块生成器* spawner = 方块生成器::Instance.Get()) record_.rows = spawner->num;
+    }
+    // Waiting on flying balls is progress of the game's own.
+    lastProgress_ = frame;
+    return Step::Wait;
+  }
   GameObject* canvas = At(&scene, "Canvas");
   GameObject* knob = At(canvas, "旋钮");
   GameObject* fire = At(canvas, "Fire");

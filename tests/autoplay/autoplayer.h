@@ -26,7 +26,10 @@ struct GameRecord {
   uint64_t seed = 0;
   /// Gave up and came back to the start panel.
   bool finished = false;
-  /// Why the game did not finish (no progress, the frame budget spent).
+  /// The run grew so strong that a volley would never end (its balls outlive any player): the game was
+  /// left there.
+  bool endless = false;
+  /// Why the game did not finish otherwise (no progress, the frame budget spent).
   std::string stuck;
   int64_t frames = 0;
   int volleys = 0;
@@ -105,6 +108,7 @@ class Autoplayer {
   int waitFrames_ = 0;          // frames to let pass before the next action
   int advertRequestedAt_ = -1;  // frame of the last press of an advert button, -1 when none is pending
   int64_t lastProgress_ = 0;    // frame of the last volley or screen change
+  int64_t volleyStartedAt_ = 0;  // frame at which the running volley's first ball appeared
   std::vector<engine::Vec2> pendingMoves_;  // the knob drag's remaining pointer positions, last first
   bool fireNext_ = false;                   // the aim is done: fire at the next pass
   std::string pendingText_;                 // the name to type into the focused field

@@ -19,6 +19,7 @@ struct Summary {
   long long volleys = 0;
   int finished = 0;
   int stuck = 0;
+  int endless = 0;
   int crashes = 0;
   int withErrors = 0;
 };
@@ -34,7 +35,7 @@ bool PlayInChild(uint64_t seed, Summary& sum) {
     engine::Log::SetEchoToStderr(false);
     GameRecord r = Autoplayer(seed).Play();
     char line[512];
-    int n = std::snprintf(line, sizeof line, "%d %lld %d %d %zu %016llx %s\n", r.finished ? 1 : 0,
+    int n = std::snprintf(line, sizeof line, "%d %lld %d %d %zu %016llx %s\n", r.finished ? 1 : r.endless ? 2 : 0,
                           static_cast<long long>(r.frames), r.volleys, r.rows, r.errors.size(),
                           static_cast<unsigned long long>(r.hash), r.stuck.empty() ? "-" : "stuck");
     if (write(fds[1], line, static_cast<size_t>(n)) != n) _exit(3);
@@ -67,11 +68,12 @@ bool PlayInChild(uint64_t seed, Summary& sum) {
               stuck);
   sum.frames += frames;
   sum.volleys += volleys;
-  sum.finished += finished;
+  sum.finished += finished == 1 ? 1 : 0;
+  sum.endless += finished == 2 ? 1 : 0;
   sum.stuck += std::strcmp(stuck, "stuck") == 0 ? 1 : 0;
   sum.withErrors += errors > 0 ? 1 : 0;
   std::printf("seed %llu: %s, %lld frames, %d volleys, %d rows, %zu error lines, hash %016llx\n",
-              (unsigned long long)seed, finished ? "finished" : "not finished", frames, volleys, rows, errors,
+              (unsigned long long)seed, finished == 1 ? "finished" : finished == 2 ? "endless" : "not finished", frames, volleys, rows, errors,
               hash);
   std::fflush(stdout);
   return true;
