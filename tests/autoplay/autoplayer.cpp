@@ -12,17 +12,17 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
-#include "engine/serialize/serialize.h"
 #include "gameplay/ball.h"
 #include "gameplay/block_spawner.h"
-#include "skills/skill_base.h"
 #include "gameplay/turret.h"
 #include "online/ads_service.h"
 #include "online/advert_panel.h"
 #include "online/advert_panel_presenter.h"
 #include "online/backend_manager.h"
+#include "skills/skill_base.h"
 #include "ui/custom_button.h"
 #include "ui/item_list.h"
 
@@ -37,6 +37,8 @@ constexpr int64_t kNoProgressFrames = 30000;
 // A volley still flying after this many seconds of play will not end: skills that lengthen the flight on
 // every kill stack without a bound, and a strong run's balls then outlive any player.
 constexpr float kEndlessVolleySeconds = 90;
+// Balls that split on every hit multiply without a bound too: past this many the run has outgrown the game.
+constexpr size_t kEndlessBalls = 2000;
 // Frames after pressing an advert button within which its panel appears, if the advert was ready.
 constexpr int kAdvertAppears = 30;
 
@@ -181,7 +183,7 @@ void Autoplayer::DragKnob(const GameObject& knob, float dx) {
 GameRecord Autoplayer::Play() {
   engine_->Boot();
   record_.hash = 14695981039346656037ull;
-  while (!record_.finished && !record_.endless) {
+  while (!record_.finished && !record_.runaway) {
     if (static_cast<int64_t>(engine_->FrameCount()) >= options_.maxFrames) {
       record_.stuck = "the frame budget of " + std::to_string(options_.maxFrames) + " frames ran out";
       break;
@@ -208,11 +210,14 @@ GameRecord Autoplayer::Play() {
             maxD = std::max(maxD, b->小球属性.持续时间);
           }
       }
-      std::fprintf(stderr, "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d dur %g..%g tpl a%d s%d d%g n%d [%s]\n",
+      std::fprintf(stderr,
+                   "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d dur %g..%g tpl a%d "
+                   "s%d d%g n%d [%s]\n",
                    (unsigned long long)engine_->FrameCount(), record_.volleys, t ? t->小球s.size() : 0,
                    方块生成器::Instance ? 方块生成器::Instance->num : -1, defeats_, log_->Lines().size(),
-                   Root("AdvertPanel") != nullptr, minD, maxD, t ? t->小球属性.攻击力 : 0, t ? t->小球属性.速度 : 0,
-                   t ? t->小球属性.持续时间 : 0.f, t ? t->小球个数 : 0, skills.c_str());
+                   Root("AdvertPanel") != nullptr, minD, maxD, t ? t->小球属性.攻击力 : 0,
+                   t ? t->小球属性.速度 : 0, t ? t->小球属性.持续时间 : 0.f, t ? t->小球个数 : 0,
+                   skills.c_str());
     }
   }
   record_.frames = static_cast<int64_t>(engine_->FrameCount());
@@ -239,6 +244,7 @@ Autoplayer::Step Autoplayer::Decide() {
     return Step::Wait;
   }
   if (!pendingText_.empty()) {
+    for (; pendingBackspaces_ > 0; --pendingBackspaces_) events.Key(engine::KeyCode::Backspace);
     events.TextInput(std::exchange(pendingText_, std::string()));
     events.Key(engine::KeyCode::Enter);
     waitFrames_ = 3;
@@ -270,6 +276,7 @@ Autoplayer::Step Autoplayer::OnStartScreen() {
     // Back where the game began: the game is over.
     BackendManager* backend = BackendManager::Instance.Get();
     if (backend && backend->UserData) {
+      record_.profile = backend->UserData->ToJson();
       Hash(static_cast<uint64_t>(backend->UserData->最好成绩));
       for (int index : backend->已经解锁的颜色) Hash(static_cast<uint64_t>(index));
     }
@@ -279,9 +286,12 @@ Autoplayer::Step Autoplayer::OnStartScreen() {
   if (!named_) {
     GameObject* field = At(panel, "NameField");
     if (!field || !Tap(*field)) return Step::Wait;
-    // Typed once the click has focused the field.
+    // Once the click has focused the field, the name it shows is deleted and a new one typed.
     static const char* kNames[] = {"Ana", "Björn", "陈静", "Żaneta", "Игорь", "민준", "さくら"};
     pendingText_ = std::string(kNames[Random(0, 6)]) + std::to_string(Random(10, 99));
+    if (auto* input = field->GetComponent<engine::InputField>()) {
+      for (unsigned char c : input->GetText()) pendingBackspaces_ += (c & 0xC0) != 0x80;
+    }
     named_ = true;
     waitFrames_ = 2;
     return Step::Acted;
@@ -339,14 +349,14 @@ Autoplayer::Step Autoplayer::OnChoice(GameObject& choose) {
     GameObject* redraw = At(&choose, "AdsRefresh");
     if (redraw && Tap(*redraw)) {
       advertRequestedAt_ = frame;
-      ++record_.redraws;
+      requested_ = Reward::Redraw;
       return Step::Acted;
     }
   } else if (r < 0.13) {
     GameObject* all = At(&choose, "GetAll");
     if (all && Tap(*all)) {
       advertRequestedAt_ = frame;
-      ++record_.takeAlls;
+      requested_ = Reward::TakeAll;
       return Step::Acted;
     }
   }
@@ -375,6 +385,7 @@ Autoplayer::Step Autoplayer::OnDefeat(GameObject& defeat) {
     GameObject* go = At(&defeat, "Card/Continue");
     if (!go || !Tap(*go)) return Step::Wait;
     advertRequestedAt_ = frame;
+    requested_ = Reward::Continue;
     return Step::Acted;
   }
   if (gaveUp_) return Step::Wait;
@@ -400,12 +411,24 @@ Autoplayer::Step Autoplayer::OnAdvert(GameObject& panel) {
   auto* advert = panel.GetComponent<AdvertPanel>();
   GameObject* close = At(&panel, "Close");
   if (!advert || !close) return Step::Wait;
-  // Now and then a redraw is closed early and skipped; the continue is always watched to its end.
-  bool forContinue = defeats_ == 1 && Root("GameScene") && Shown(At(Root("GameScene"), "Canvas/DefaultUI"));
-  bool skip = !forContinue && advert->Remaining() > 0 && Chance(0.002);
-  if (advert->Remaining() > 0 && !skip) return Step::Wait;
+  // Now and then a redraw or take-all is closed early, and so skipped; the continue is always watched to its
+  // end.
+  if (!advertSeen_) {
+    advertSeen_ = true;
+    skipAdvert_ = requested_ != Reward::Continue && Chance(0.1);
+    waitFrames_ = Random(5, 30);
+    return Step::Wait;
+  }
+  if (advert->Remaining() > 0 && !skipAdvert_) return Step::Wait;
+  bool watched = advert->Remaining() <= 0;
   if (!Tap(*close)) return Step::Wait;
-  if (forContinue && !skip) ++record_.continues;
+  if (watched) {
+    record_.redraws += requested_ == Reward::Redraw;
+    record_.takeAlls += requested_ == Reward::TakeAll;
+    record_.continues += requested_ == Reward::Continue;
+  }
+  requested_ = Reward::None;
+  advertSeen_ = false;
   advertRequestedAt_ = -1;
   waitFrames_ = 5;
   return Step::Acted;
@@ -423,8 +446,15 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
   }
   ballsFlying_ = flying;
   if (flying) {
-    if (static_cast<float>(frame - volleyStartedAt_) * engine_->Options().fixedDeltaTime > kEndlessVolleySeconds) {
-      record_.endless = true;
+    // A ball flies until its duration, falling by 5 a second, is below -15.
+    float longest = 0;
+    for (const engine::Handle<小球>& ball : turret->小球s) {
+      if (ball) longest = std::max(longest, (ball->小球属性.持续时间 + 15.f) / 5.f);
+    }
+    float flown = static_cast<float>(frame - volleyStartedAt_) * engine_->Options().fixedDeltaTime;
+    if (flown > kEndlessVolleySeconds || longest > kEndlessVolleySeconds ||
+        turret->小球s.size() > kEndlessBalls) {
+      record_.runaway = true;
       if (方块生成器* spawner = 方块生成器::Instance.Get()) record_.rows = spawner->num;
     }
     // Waiting on flying balls is progress of the game's own.

@@ -26,9 +26,9 @@ struct GameRecord {
   uint64_t seed = 0;
   /// Gave up and came back to the start panel.
   bool finished = false;
-  /// The run grew so strong that a volley would never end (its balls outlive any player): the game was
-  /// left there.
-  bool endless = false;
+  /// The run outgrew the game: a volley would never end (its balls outlive any player, or they multiply
+  /// without a bound). The game was left there.
+  bool runaway = false;
   /// Why the game did not finish otherwise (no progress, the frame budget spent).
   std::string stuck;
   int64_t frames = 0;
@@ -36,12 +36,15 @@ struct GameRecord {
   /// Rows spawned: the game's score.
   int rows = 0;
   int itemsTaken = 0;
+  /// Adverts watched to their end for a redraw, a take-all, a continue.
   int redraws = 0;
   int takeAlls = 0;
   int continues = 0;
   /// A hash of the state at the end of the game (the run's attributes, level, score, items, the profile's
   /// best score and unlocked colours, the frame and volley counts): the same seed gives the same hash.
   uint64_t hash = 0;
+  /// The player's profile as the game held it at the end (its stored text).
+  std::string profile;
   /// Error lines the game wrote.
   std::vector<std::string> errors;
 };
@@ -72,6 +75,8 @@ class Autoplayer {
 
  private:
   enum class Step { Wait, Acted };
+  /// What the advert that was asked for gives when it is watched to its end.
+  enum class Reward { None, Redraw, TakeAll, Continue };
 
   Step Decide();
   Step OnStartScreen();
@@ -105,11 +110,15 @@ class Autoplayer {
   int defeats_ = 0;
   bool defeatShown_ = false;
   bool ballsFlying_ = false;
-  int waitFrames_ = 0;          // frames to let pass before the next action
-  int advertRequestedAt_ = -1;  // frame of the last press of an advert button, -1 when none is pending
-  int64_t lastProgress_ = 0;    // frame of the last volley or screen change
+  int waitFrames_ = 0;           // frames to let pass before the next action
+  int advertRequestedAt_ = -1;   // frame of the last press of an advert button, -1 when none is pending
+  int64_t lastProgress_ = 0;     // frame of the last volley or screen change
   int64_t volleyStartedAt_ = 0;  // frame at which the running volley's first ball appeared
   std::vector<engine::Vec2> pendingMoves_;  // the knob drag's remaining pointer positions, last first
   bool fireNext_ = false;                   // the aim is done: fire at the next pass
   std::string pendingText_;                 // the name to type into the focused field
+  int pendingBackspaces_ = 0;               // presses that delete the name the field shows
+  Reward requested_ = Reward::None;         // the reward of the advert asked for last
+  bool advertSeen_ = false;                 // the advert panel asked for has been seen
+  bool skipAdvert_ = false;                 // it is to be closed before its end
 };
