@@ -8,6 +8,7 @@ void ConfigManager::Initialize() {
 }
 
 CV_COMPONENT(ConfigManager) {
-  f("SoundData", &ConfigManager::SoundData)("ItemConfig", &ConfigManager::ItemConfig)(
-      "AchievementsData", &ConfigManager::AchievementsData);
+  f("SoundData", &ConfigManager::SoundData, engine::FieldRule::Required);
+  f("ItemConfig", &ConfigManager::ItemConfig, engine::FieldRule::Required);
+  f("AchievementsData", &ConfigManager::AchievementsData, engine::FieldRule::Required);
 }

@@ -10,5 +10,5 @@ void LanguageManager::OnDestroy() {
 }
 
 CV_COMPONENT(LanguageManager) {
-  f("LanguageData", &LanguageManager::LanguageData);
+  f("LanguageData", &LanguageManager::LanguageData, engine::FieldRule::Required);
 }

@@ -80,5 +80,5 @@ void MainManager::SetLanguage(语言枚举 language) {
 }
 
 CV_COMPONENT(MainManager) {
-  f("MainCamera", &MainManager::MainCamera);
+  f("MainCamera", &MainManager::MainCamera, engine::FieldRule::Required);
 }

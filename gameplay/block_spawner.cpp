@@ -103,6 +103,8 @@ void 方块生成器::CubeMoveDown() {
 }
 
 CV_COMPONENT(方块生成器) {
-  f("方块预设", &方块生成器::方块预设)("num", &方块生成器::num)("上一轮伤害", &方块生成器::上一轮伤害)(
-      "层数", &方块生成器::层数);
+  f("方块预设", &方块生成器::方块预设, engine::FieldRule::Required);
+  f("num", &方块生成器::num, engine::FieldRule::NonNegative);
+  f("上一轮伤害", &方块生成器::上一轮伤害);
+  f("层数", &方块生成器::层数, engine::FieldRule::Required);
 }

@@ -144,9 +144,17 @@ void 炮台::AddItemData(const std::shared_ptr<ItemData>& _itemData) {
 }
 
 CV_COMPONENT(炮台) {
-  f("小球GameObject", &炮台::小球GameObject)("小球属性", &炮台::小球属性)("小球个数", &炮台::小球个数)(
-      "SkillDatas", &炮台::SkillDatas)("间隔", &炮台::间隔)("伤害值", &炮台::伤害值)("Level", &炮台::Level)(
-      "NowExp", &炮台::NowExp)("解锁提示", &炮台::解锁提示)("LevelText", &炮台::LevelText)(
-      "ExpBar", &炮台::ExpBar)("缓存等级", &炮台::缓存等级);
+  f("小球GameObject", &炮台::小球GameObject, engine::FieldRule::Required);
+  f("小球属性", &炮台::小球属性);
+  f("小球个数", &炮台::小球个数, engine::FieldRule::Positive);
+  f("SkillDatas", &炮台::SkillDatas);
+  f("间隔", &炮台::间隔, engine::FieldRule::NonNegative);
+  f("伤害值", &炮台::伤害值, engine::FieldRule::Required);
+  f("Level", &炮台::Level, engine::FieldRule::NonNegative);
+  f("NowExp", &炮台::NowExp, engine::FieldRule::NonNegative);
+  f("解锁提示", &炮台::解锁提示, engine::FieldRule::Required);
+  f("LevelText", &炮台::LevelText, engine::FieldRule::Required);
+  f("ExpBar", &炮台::ExpBar, engine::FieldRule::Required);
+  f("缓存等级", &炮台::缓存等级, engine::FieldRule::NonNegative);
   f.Method("开火", &炮台::开火);
 }

@@ -65,6 +65,8 @@ void AchievementUI::FillRows() {
 }
 
 CV_COMPONENT(AchievementUI) {
-  f("ScrollRect", &AchievementUI::ScrollRect)("Root", &AchievementUI::Root)("Item", &AchievementUI::Item);
+  f("ScrollRect", &AchievementUI::ScrollRect);
+  f("Root", &AchievementUI::Root, engine::FieldRule::Required);
+  f("Item", &AchievementUI::Item, engine::FieldRule::Required);
   f.Method("Refresh成就", &AchievementUI::Refresh成就);
 }

@@ -38,7 +38,9 @@ void BallInformationView::OnEnable() {
 }
 
 CV_COMPONENT(BallInformationView) {
-  f("攻击力", &BallInformationView::攻击力)("速度", &BallInformationView::速度)(
-      "持续时间", &BallInformationView::持续时间)("个数", &BallInformationView::个数)(
-      "当前小球颜色", &BallInformationView::当前小球颜色);
+  f("攻击力", &BallInformationView::攻击力, engine::FieldRule::Required);
+  f("速度", &BallInformationView::速度, engine::FieldRule::Required);
+  f("持续时间", &BallInformationView::持续时间, engine::FieldRule::Required);
+  f("个数", &BallInformationView::个数, engine::FieldRule::Required);
+  f("当前小球颜色", &BallInformationView::当前小球颜色, engine::FieldRule::Required);
 }

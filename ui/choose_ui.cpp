@@ -80,7 +80,8 @@ void ChooseUI::TakeAll() {
 }
 
 CV_COMPONENT(ChooseUI) {
-  f("ItemButtons", &ChooseUI::ItemButtons)("三种东西出现概率", &ChooseUI::三种东西出现概率);
+  f("ItemButtons", &ChooseUI::ItemButtons, engine::FieldRule::Required);
+  f("三种东西出现概率", &ChooseUI::三种东西出现概率, engine::FieldRule::NonNegative);
   f.Method("AdsRefresh", &ChooseUI::AdsRefresh)
       .Method("GetAll", &ChooseUI::GetAll)
       .Method("Close", &ChooseUI::Close)

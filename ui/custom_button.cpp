@@ -32,6 +32,8 @@ void CustomButton::OnPointerClick(const engine::PointerEventData&) {
 }
 
 CV_COMPONENT(CustomButton) {
-  f("audioClip", &CustomButton::audioClip)("bAnimation", &CustomButton::bAnimation)(
-      "ClickEvent", &CustomButton::ClickEvent)("延迟", &CustomButton::延迟);
+  f("audioClip", &CustomButton::audioClip);
+  f("bAnimation", &CustomButton::bAnimation);
+  f("ClickEvent", &CustomButton::ClickEvent);
+  f("延迟", &CustomButton::延迟, engine::FieldRule::NonNegative);
 }

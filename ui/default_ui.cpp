@@ -102,7 +102,12 @@ void DefaultUI::Revive() {
 }
 
 CV_COMPONENT(DefaultUI) {
-  f("当前层数", &DefaultUI::当前层数)("最好成绩", &DefaultUI::最好成绩)("新解锁颜色", &DefaultUI::新解锁颜色)(
-      "R", &DefaultUI::R)("G", &DefaultUI::G)("B", &DefaultUI::B)("当前颜色", &DefaultUI::当前颜色);
+  f("当前层数", &DefaultUI::当前层数, engine::FieldRule::Required);
+  f("最好成绩", &DefaultUI::最好成绩, engine::FieldRule::Required);
+  f("新解锁颜色", &DefaultUI::新解锁颜色, engine::FieldRule::Required);
+  f("R", &DefaultUI::R, engine::FieldRule::Required);
+  f("G", &DefaultUI::G, engine::FieldRule::Required);
+  f("B", &DefaultUI::B, engine::FieldRule::Required);
+  f("当前颜色", &DefaultUI::当前颜色, engine::FieldRule::Required);
   f.Method("GiveUp", &DefaultUI::GiveUp).Method("Continue", &DefaultUI::Continue);
 }

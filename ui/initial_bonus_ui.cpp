@@ -111,7 +111,9 @@ void 初始加成UI::OnDisable() {
 }
 
 CV_COMPONENT(初始加成UI) {
-  f("最大点数", &初始加成UI::最大点数)("剩余", &初始加成UI::剩余)("texts", &初始加成UI::texts);
+  f("最大点数", &初始加成UI::最大点数, engine::FieldRule::Positive);
+  f("剩余", &初始加成UI::剩余, engine::FieldRule::Required);
+  f("texts", &初始加成UI::texts, engine::FieldRule::Required);
   f.Method("加攻击力", &初始加成UI::加攻击力)
       .Method("加速度", &初始加成UI::加速度)
       .Method("加持续时间", &初始加成UI::加持续时间)

@@ -162,8 +162,12 @@ void ItemButton::ChooseItem() {
 }
 
 CV_COMPONENT(ItemButton) {
-  f("名字", &ItemButton::名字)("描述", &ItemButton::描述)("Icon", &ItemButton::Icon)(
-      "Colors", &ItemButton::Colors)("Icons", &ItemButton::Icons)("名字id", &ItemButton::名字id)(
-      "描述id", &ItemButton::描述id);
+  f("名字", &ItemButton::名字, engine::FieldRule::Required);
+  f("描述", &ItemButton::描述, engine::FieldRule::Required);
+  f("Icon", &ItemButton::Icon, engine::FieldRule::Required);
+  f("Colors", &ItemButton::Colors);
+  f("Icons", &ItemButton::Icons);
+  f("名字id", &ItemButton::名字id);
+  f("描述id", &ItemButton::描述id);
   f.Method("ChooseItem", &ItemButton::ChooseItem);
 }

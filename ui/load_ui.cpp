@@ -51,6 +51,7 @@ void LoadUI::ShowProgress(float fraction) {
 }
 
 CV_COMPONENT(LoadUI) {
-  f("load", &LoadUI::load)("percent", &LoadUI::percent);
+  f("load", &LoadUI::load, engine::FieldRule::Required);
+  f("percent", &LoadUI::percent, engine::FieldRule::Required);
   f.Method("LoadMain", &LoadUI::LoadMain).Method("Close", &LoadUI::Close);
 }

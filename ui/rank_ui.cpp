@@ -156,7 +156,9 @@ void RankUI::FillSelf(const LeaderboardResult& result) {
 }
 
 CV_COMPONENT(RankUI) {
-  f("SelfRankItem", &RankUI::SelfRankItem)("ScrollRect", &RankUI::ScrollRect)("Root", &RankUI::Root)(
-      "Item", &RankUI::Item);
+  f("SelfRankItem", &RankUI::SelfRankItem, engine::FieldRule::Required);
+  f("ScrollRect", &RankUI::ScrollRect);
+  f("Root", &RankUI::Root, engine::FieldRule::Required);
+  f("Item", &RankUI::Item, engine::FieldRule::Required);
   f.Method("Refresh排行榜", &RankUI::Refresh排行榜);
 }

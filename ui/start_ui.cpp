@@ -84,8 +84,10 @@ void StartUI::OnDestroy() {
 }
 
 CV_COMPONENT(StartUI) {
-  f("语言UI", &StartUI::语言UI)("语言Button", &StartUI::语言Button)("开始UI", &StartUI::开始UI)(
-      "userName", &StartUI::userName);
+  f("语言UI", &StartUI::语言UI, engine::FieldRule::Required);
+  f("语言Button", &StartUI::语言Button, engine::FieldRule::Required);
+  f("开始UI", &StartUI::开始UI, engine::FieldRule::Required);
+  f("userName", &StartUI::userName, engine::FieldRule::Required);
   f.Method("OpenLanguageUI", &StartUI::OpenLanguageUI)
       .Method("CloseLanguageUI", &StartUI::CloseLanguageUI)
       .Method("StartGame", &StartUI::StartGame)

@@ -52,7 +52,10 @@ void TipsUI::RemoveItem() {
 }
 
 CV_COMPONENT(TipsUI) {
-  f("Colors", &TipsUI::Colors)("信息", &TipsUI::信息)("信息_名字", &TipsUI::信息_名字)(
-      "信息_描述", &TipsUI::信息_描述)("信息图标", &TipsUI::信息图标);
+  f("Colors", &TipsUI::Colors);
+  f("信息", &TipsUI::信息, engine::FieldRule::Required);
+  f("信息_名字", &TipsUI::信息_名字, engine::FieldRule::Required);
+  f("信息_描述", &TipsUI::信息_描述, engine::FieldRule::Required);
+  f("信息图标", &TipsUI::信息图标, engine::FieldRule::Required);
   f.Method("RemoveItem", &TipsUI::RemoveItem);
 }

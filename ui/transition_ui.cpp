@@ -61,5 +61,6 @@ void 转场UI::结束转场() {
 }
 
 CV_COMPONENT(转场UI) {
-  f("Mask", &转场UI::Mask)("time", &转场UI::time);
+  f("Mask", &转场UI::Mask, engine::FieldRule::Required);
+  f("time", &转场UI::time, engine::FieldRule::NonNegative);
 }

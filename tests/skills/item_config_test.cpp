@@ -142,6 +142,7 @@ TEST_F(ItemConfigTest, TheConfigurationHolderKeepsTheItemTable) {
   const Json j = Json::parse(R"({
     "name": "Config",
     "components": [ { "$type": "ConfigManager",
+      "SoundData": { "$type": "SoundData" }, "AchievementsData": { "$type": "AchievementsData" },
       "ItemConfig": { "$type": "ItemConfig", "ItemDatas": [ { "$type": "ItemData", "品质": 1 } ] } } ]
   })");
   GameObject* go = PrefabReader::Build(h.GetScene(), j, {});

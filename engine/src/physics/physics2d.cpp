@@ -134,7 +134,13 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
 
 size_t Physics2D::ColliderCount() { return PhysicsService::Get().world.Count(); }
 
-CV_COMPONENT(BoxCollider2D) { f("offset", &BoxCollider2D::offset)("size", &BoxCollider2D::size); }
-CV_COMPONENT(CircleCollider2D) { f("offset", &CircleCollider2D::offset)("radius", &CircleCollider2D::radius); }
+CV_COMPONENT(BoxCollider2D) {
+  f("offset", &BoxCollider2D::offset);
+  f("size", &BoxCollider2D::size, engine::FieldRule::NonNegative);
+}
+CV_COMPONENT(CircleCollider2D) {
+  f("offset", &CircleCollider2D::offset);
+  f("radius", &CircleCollider2D::radius, engine::FieldRule::NonNegative);
+}
 
 }  // namespace engine

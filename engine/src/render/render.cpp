@@ -45,21 +45,31 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 }
 void Camera::OnDestroy() { std::erase(Cameras(), this); }
 
-CV_COMPONENT(Camera) { f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor); }
+CV_COMPONENT(Camera) {
+  f("orthographicSize", &Camera::orthographicSize, engine::FieldRule::Positive);
+  f("backgroundColor", &Camera::backgroundColor);
+}
 
 CV_COMPONENT(SpriteRenderer) {
-  f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("size", &SpriteRenderer::size)(
-      "sortingOrder", &SpriteRenderer::sortingOrder);
+  f("sprite", &SpriteRenderer::sprite);
+  f("color", &SpriteRenderer::color);
+  f("size", &SpriteRenderer::size, engine::FieldRule::NonNegative);
+  f("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 CV_COMPONENT(LineRenderer) {
-  f("positions", &LineRenderer::positions)("width", &LineRenderer::width)("color", &LineRenderer::color)(
-      "sortingOrder", &LineRenderer::sortingOrder);
+  f("positions", &LineRenderer::positions);
+  f("width", &LineRenderer::width, engine::FieldRule::NonNegative);
+  f("color", &LineRenderer::color);
+  f("sortingOrder", &LineRenderer::sortingOrder);
 }
 
 CV_COMPONENT(TextMesh) {
-  f("text", &TextMesh::text)("characterSize", &TextMesh::characterSize)("color", &TextMesh::color)(
-      "anchor", &TextMesh::anchor)("sortingOrder", &TextMesh::sortingOrder);
+  f("text", &TextMesh::text);
+  f("characterSize", &TextMesh::characterSize, engine::FieldRule::NonNegative);
+  f("color", &TextMesh::color);
+  f("anchor", &TextMesh::anchor);
+  f("sortingOrder", &TextMesh::sortingOrder);
 }
 
 }  // namespace engine

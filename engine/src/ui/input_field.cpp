@@ -101,9 +101,12 @@ void InputField::Refresh() {
 }
 
 CV_COMPONENT(InputField) {
-  f("textComponent", &InputField::textComponent)("placeholder", &InputField::placeholder)(
-      "text", &InputField::text)("characterLimit", &InputField::characterLimit)(
-      "onEndEdit", &InputField::onEndEdit)("onValueChanged", &InputField::onValueChanged);
+  f("textComponent", &InputField::textComponent);
+  f("placeholder", &InputField::placeholder);
+  f("text", &InputField::text);
+  f("characterLimit", &InputField::characterLimit, engine::FieldRule::NonNegative);
+  f("onEndEdit", &InputField::onEndEdit);
+  f("onValueChanged", &InputField::onValueChanged);
 }
 
 }  // namespace engine

@@ -57,7 +57,8 @@ CV_COMPONENT(RectTransform) {
 }
 
 CV_COMPONENT(Canvas) {
-  f("referenceResolution", &Canvas::referenceResolution)("sortingOrder", &Canvas::sortingOrder);
+  f("referenceResolution", &Canvas::referenceResolution, engine::FieldRule::Positive);
+  f("sortingOrder", &Canvas::sortingOrder);
 }
 
 CV_COMPONENT(Image) {
@@ -67,9 +68,13 @@ CV_COMPONENT(Image) {
 }
 
 CV_COMPONENT(Text) {
-  f("color", &Text::color)("raycastTarget", &Text::raycastTarget)("text", &Text::text)(
-      "fontSize", &Text::fontSize)("alignment", &Text::alignment)("richText", &Text::richText)("wrap",
-                                                                                               &Text::wrap);
+  f("color", &Text::color);
+  f("raycastTarget", &Text::raycastTarget);
+  f("text", &Text::text);
+  f("fontSize", &Text::fontSize, engine::FieldRule::Positive);
+  f("alignment", &Text::alignment);
+  f("richText", &Text::richText);
+  f("wrap", &Text::wrap);
 }
 
 CV_COMPONENT(Mask) {
