@@ -36,9 +36,10 @@ namespace {
 constexpr int64_t kNoProgressFrames = 30000;
 // A volley still flying after this many seconds of play will not end: skills that lengthen the flight on
 // every kill stack without a bound, and a strong run's balls then outlive any player.
-constexpr float kEndlessVolleySeconds = 90;
-// Balls that split on every hit multiply without a bound too: past this many the run has outgrown the game.
-constexpr size_t kEndlessBalls = 2000;
+constexpr float kRunawayVolleySeconds = 90;
+// Balls that split on every hit multiply without a bound too, and skills that act on every other live ball
+// each frame then make the volley crawl: past this many balls at once the run has outgrown the game.
+constexpr size_t kRunawayBalls = 500;
 // Frames after pressing an advert button within which its panel appears, if the advert was ready.
 constexpr int kAdvertAppears = 30;
 
@@ -452,8 +453,8 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
       if (ball) longest = std::max(longest, (ball->小球属性.持续时间 + 15.f) / 5.f);
     }
     float flown = static_cast<float>(frame - volleyStartedAt_) * engine_->Options().fixedDeltaTime;
-    if (flown > kEndlessVolleySeconds || longest > kEndlessVolleySeconds ||
-        turret->小球s.size() > kEndlessBalls) {
+    if (flown > kRunawayVolleySeconds || longest > kRunawayVolleySeconds ||
+        turret->小球s.size() > kRunawayBalls) {
       record_.runaway = true;
       if (方块生成器* spawner = 方块生成器::Instance.Get()) record_.rows = spawner->num;
     }
