@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/language_data.h"
 
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 std::string LanguageData::GetLanguage(std::string_view key) const {

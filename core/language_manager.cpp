@@ -1,5 +1,7 @@
 #include "core/language_manager.h"
 
+#include "engine/serialize/serialize.h"
+
 void LanguageManager::Awake() {
   Instance = this;
 }

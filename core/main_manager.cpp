@@ -2,12 +2,13 @@
 
 #include "core/event_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
-#include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "engine/scene/scene.h"
+#include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/start_ui.h"
 

@@ -1,14 +1,15 @@
 // The asset catalog: asynchronous loads, dependencies, failures, settings.
+#include "engine/assets/assets.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/assets.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/audio/audio.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/render.h"
 
 using namespace engine;

@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/scene/event.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/scene/layers.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/render.h"
+#include "engine/scene/event.h"
+#include "engine/scene/layers.h"
 
 using namespace engine;
 

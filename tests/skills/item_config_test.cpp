@@ -7,10 +7,10 @@
 #include <map>
 
 #include "core/config_manager.h"
-#include "engine/loop/harness.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
-#include "engine/assets/prefab.h"
 #include "engine/base/random.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 

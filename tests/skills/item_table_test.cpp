@@ -8,9 +8,9 @@
 #include <typeindex>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/harness.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
-#include "engine/assets/prefab.h"
+#include "engine/loop/harness.h"
 #include "skills/column_strike.h"
 #include "skills/fission.h"
 #include "skills/flight_extension.h"

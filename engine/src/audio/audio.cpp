@@ -2,6 +2,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/serialize/serialize.h"
 
 namespace engine {
 

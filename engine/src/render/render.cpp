@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/scene/event.h"
 
 #include "base/guard.h"
+#include "engine/serialize/serialize.h"
 
 namespace engine {
 

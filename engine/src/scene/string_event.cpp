@@ -1,5 +1,7 @@
 #include "engine/scene/string_event.h"
 
+#include "engine/serialize/serialize.h"
+
 namespace engine {
 
 void StringEvent::Invoke(const std::string& value) const {

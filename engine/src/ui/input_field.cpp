@@ -1,4 +1,5 @@
 #include "engine/loop/engine.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "text/utf8.h"

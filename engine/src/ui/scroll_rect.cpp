@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/ui.h"
 #include "rect_layout.h"
 

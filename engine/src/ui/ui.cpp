@@ -4,6 +4,7 @@
 
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "rect_layout.h"
 
 namespace engine {

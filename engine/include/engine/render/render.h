@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/assets/asset.h"
 #include "engine/base/math.h"
-#include "engine/serialize/serialize.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "engine/serialize/serialize.h"
+#include "engine/scene/component.h"
 
 namespace engine {
+
+struct TypeInfo;
 
 /// An authored binding of an event: a method, registered by name, on a component.
 struct EventBinding {
@@ -14,16 +17,6 @@ struct EventBinding {
   const TypeInfo* type = nullptr;
   std::string method;
 };
-
-namespace detail {
-/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the named
-/// component or the first component of the named object whose type `hasMethod` accepts. `shape` names the
-/// kind of method in errors.
-void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
-                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
-/// Copies bindings, pointing targets inside a cloned tree to their copies.
-void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
-}  // namespace detail
 
 class Event {
  public:
@@ -41,13 +34,6 @@ class Event {
  private:
   std::vector<Binding> bindings_;
   std::vector<Listener> listeners_;
-};
-
-/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
-template <>
-struct Serde<Event> {
-  static void Read(const Json& j, Event& v, ReadContext& ctx);
-  static void Copy(Event& d, const Event& s, CopyContext& ctx);
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/scene/event.h"
-#include "engine/serialize/serialize.h"
 
 namespace engine {
 
@@ -27,18 +26,6 @@ class StringEvent {
  private:
   std::vector<Binding> bindings_;
   std::vector<Listener> listeners_;
-};
-
-namespace detail {
-template <>
-struct IsBuiltin<StringEvent> : std::true_type {};
-}  // namespace detail
-
-/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
-template <>
-struct Serde<StringEvent> {
-  static void Read(const Json& j, StringEvent& v, ReadContext& ctx);
-  static void Copy(StringEvent& d, const StringEvent& s, CopyContext& ctx);
 };
 
 }  // namespace engine

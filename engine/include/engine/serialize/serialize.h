@@ -22,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,42 +31,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/game_object.h"
+#include "engine/assets/asset.h"
 #include "engine/base/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/serialize/serde_fwd.h"
+#include "engine/serialize/serializable.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class Event;
-
-/// Authored data loaded by address: tables, sprites, clips, prefab templates.
-class Asset {
- public:
-  virtual ~Asset() = default;
-  const std::string& Address() const { return address_; }
-  void SetAddress(std::string address) { address_ = std::move(address); }
-  /// The root object of a prefab template; nullptr for other assets.
-  virtual GameObject* TemplateRoot() const { return nullptr; }
-  /// Runs once a data asset has been read: fix-ups and checks of the content; throw ContentError to refuse it.
-  virtual void OnLoaded() {}
-
- private:
-  std::string address_;
-};
-
-/// The base of registered plain classes that fields may hold polymorphically.
-class Serializable {
- public:
-  virtual ~Serializable() = default;
-};
-
-/// Bad content; the message names the place.
-class ContentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class StringEvent;
+struct EventBinding;
 
 /// What reading needs from the loader: references inside the prefab and already loaded assets.
 class ReadContext {
@@ -175,9 +151,6 @@ class FieldList {
   TypeInfo& info_;
 };
 
-template <class T, class = void>
-struct Serde;
-
 namespace detail {
 template <class T>
 void RunFields(TypeInfo& info, void (*fields)(FieldList<T>&)) {
@@ -286,6 +259,8 @@ template <>
 struct IsBuiltin<Color32> : std::true_type {};
 template <>
 struct IsBuiltin<Event> : std::true_type {};
+template <>
+struct IsBuiltin<StringEvent> : std::true_type {};
 
 [[noreturn]] void WrongKind(ReadContext& ctx, const char* expected, const Json& got);
 /// The type an object names with "$type", else the declared one (which may be null).
@@ -598,6 +573,30 @@ struct Serde<T, std::enable_if_t<std::is_base_of_v<Serializable, T>>> {
     info->ReadFields(j, &v, ctx);
   }
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
+};
+
+namespace detail {
+/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the
+/// named component or the first component of the named object whose type `hasMethod` accepts. `shape` names
+/// the kind of method in errors.
+void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
+                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
+/// Copies bindings, pointing targets inside a cloned tree to their copies.
+void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
+}  // namespace detail
+
+/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
+template <>
+struct Serde<Event> {
+  static void Read(const Json& j, Event& v, ReadContext& ctx);
+  static void Copy(Event& d, const Event& s, CopyContext& ctx);
+};
+
+/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
+template <>
+struct Serde<StringEvent> {
+  static void Read(const Json& j, StringEvent& v, ReadContext& ctx);
+  static void Copy(StringEvent& d, const StringEvent& s, CopyContext& ctx);
 };
 
 template <class T>
