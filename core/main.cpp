@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
   }
   if (!headless) {
-    auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true});
+    auto platform = engine::CreateWindowPlatform({.width = width, .height = height, .audio = true});
     if (!platform) {
       engine::Log::Error("Chroma Volley: no window could be opened; run with --headless to play without one");
       return 1;

@@ -1,11 +1,11 @@
 // The asset catalog: loads content by address off the main thread and hands it to the frame loop.
 //
-// An address is a path under the content folder ("prefabs/main.json", "sprites/ball.png", "sounds/hit.wav",
-// "tables/items.json") or a built-in shape ("builtin:circle", "builtin:rounded-square"). JSON with "$type" is a
-// data asset (a table), other JSON is a prefab. A load reads and decodes the file and everything it refers to
-// on a worker thread; its completion fraction rises from 0 to 1; the completion callback runs on the frame loop
-// in a later frame, never inside the request. A failed load writes one error line naming the address and the
-// place, and its callback never runs.
+// An address is a path under the content folder ("prefabs/main.json", "sprites/crate.png", "sounds/hit.wav",
+// "tables/loot.json") or a built-in shape ("builtin:circle", "builtin:rounded-square"). JSON with "$type" is
+// a data asset (a table), other JSON is a prefab. A load reads and decodes the file and everything it refers
+// to on a worker thread; its completion fraction rises from 0 to 1; the completion callback runs on the frame
+// loop in a later frame, never inside the request. A failed load writes one error line naming the address and
+// the place, and its callback never runs.
 #pragma once
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Prefab templates and cloning. Reading prefab files is prefab_reader.h.
 //
 // A prefab file is a JSON tree of objects:
-//   { "name": "Block", "id": "block", "active": true, "layer": "Cube", "tag": "Cube",
+//   { "name": "Crate", "id": "crate", "active": true, "layer": "UI", "tag": "Pickup",
 //     "position": [0, 0, 0], "rotation": [0, 0, 90], "scale": [1, 1, 1],
-//     "components": [ { "$type": "方块", "$id": "cube", "生命值": 0, "textLife": {"ref": "life"} } ],
-//     "children": [ { "name": "Life", "id": "life", ... } ] }
+//     "components": [ { "$type": "Health", "$id": "health", "points": 3, "label": {"ref": "label"} } ],
+//     "children": [ { "name": "Label", "id": "label", ... } ] }
 // "rotation" holds Euler degrees (a single number turns about z); "scale" may be one number. Objects carry
 // "id" and components "$id"; {"ref": id} refers to either inside the same prefab, {"asset": address} to
 // another asset. A template is built once into a scene that never runs, and copied into the running scene on

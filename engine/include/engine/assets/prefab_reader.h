@@ -21,7 +21,7 @@ class PrefabReader {
   static GameObject* Build(Scene& scene, const Json& root, const AssetLookup& assets);
 };
 
-/// Reads a data asset (a table) from JSON: {"$type": "ItemConfig", ...fields}; throws ContentError.
+/// Reads a data asset (a table) from JSON: {"$type": "LootTable", ...fields}; throws ContentError.
 std::shared_ptr<Asset> ReadDataAsset(const Json& j, const PrefabReader::AssetLookup& assets,
                                      const TypeInfo* expected = nullptr);
 

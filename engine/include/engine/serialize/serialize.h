@@ -1,21 +1,21 @@
 // The serialization facility: types register their authored fields once, in their own source file; prefabs,
 // tables and clones are read and copied through those registrations.
 //
-//   CV_COMPONENT(方块) { f("textLife", &方块::textLife)("生命值", &方块::生命值); }
-//   CV_CLASS(裂变, SkillBase) { f("技能触发时机", &裂变::技能触发时机)("_裂变Data", &裂变::_裂变Data); }
-//   CV_STRUCT(小球属性) { f("攻击力", &小球属性::攻击力); }
-//   CV_ASSET(ItemConfig) { f("ItemDatas", &ItemConfig::ItemDatas); }
+//   CV_COMPONENT(Health) { f("label", &Health::label)("points", &Health::points); }
+//   CV_CLASS(Burn, Effect) { f("timing", &Burn::timing)("damage", &Burn::damage); }
+//   CV_STRUCT(Stats) { f("attack", &Stats::attack); }
+//   CV_ASSET(LootTable) { f("entries", &LootTable::entries); }
 //
 // Field kinds: integers, floats, bools, strings, enumerations (as integers), Vec2, Vec3, Color, Color32,
 // std::vector, std::map (string, integer or enumeration keys), registered structs, Handle<GameObject> and
 // Handle<Component kind> ({"ref": id} inside a prefab, {"asset": address} for a prefab template),
 // std::shared_ptr<Asset kind> ({"asset": address}, or the asset inline) and std::shared_ptr<registered class>
-// ({"$type": name, ...fields}, or null). A field the JSON lacks keeps its value; a member the type lacks is an
-// error, as is a value of the wrong kind.
+// ({"$type": name, ...fields}, or null). A field the JSON lacks keeps its value; a member the type lacks is
+// an error, as is a value of the wrong kind.
 //
-// Copying (cloning a live object or instantiating a template) copies registered fields only: handles to objects
-// inside the copied tree point to their copies, registered classes are cloned by their copy constructor, assets
-// are shared.
+// Copying (cloning a live object or instantiating a template) copies registered fields only: handles to
+// objects inside the copied tree point to their copies, registered classes are cloned by their copy
+// constructor, assets are shared.
 #pragma once
 
 #include <functional>
@@ -54,7 +54,7 @@ class ReadContext {
   /// Runs once every object of the prefab exists (references are resolved then).
   virtual void Defer(std::function<void()> fixup) = 0;
 
-  /// The place being read, for error messages: "children[0].components[1].生命值".
+  /// The place being read, for error messages: "children[0].components[1].points".
   std::string Where() const;
   [[noreturn]] void Fail(const std::string& what) const;
   void Push(std::string part) { path_.push_back(std::move(part)); }
@@ -563,7 +563,8 @@ struct Serde<T, std::enable_if_t<std::is_class_v<T> && !detail::IsBuiltin<T>::va
   }
 };
 
-/// Registered classes held by value (a skill's own data record) read and copy like structs.
+/// Registered classes held by value (a record that is also held polymorphically elsewhere) read and copy like
+/// structs.
 template <class T>
 struct Serde<T, std::enable_if_t<std::is_base_of_v<Serializable, T>>> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
