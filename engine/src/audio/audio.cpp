@@ -3,6 +3,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+void detail::LinkAudioTypes() {}
 
 CV_COMPONENT(AudioSource) {
   f("clip", &AudioSource::clip)("loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)(

@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/serialize/serialize.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
           c.y + (screen.y - static_cast<float>(Screen::Height()) / 2.f) / ppu, 0};
 }
 void Camera::OnDestroy() { std::erase(Cameras(), this); }
+
+void detail::LinkRenderTypes() {}
 
 CV_COMPONENT(Camera) { f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor); }
 

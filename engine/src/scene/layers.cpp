@@ -72,6 +72,10 @@ bool LayerMask::Define(std::string_view name, int layer) {
   return true;
 }
 
+void LayerMask::Reset() {
+  Table() = LayerTable();
+}
+
 void LayerMask::DefineFromSettings() {
   const Json& settings = Settings::All();
   auto it = settings.find("layers");

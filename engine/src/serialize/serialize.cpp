@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine_types.h"
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,8 @@ struct Registry {
 // Registrations run during static initialisation, before main; a function-local static is ready for them.
 Registry& Reg() {
   static Registry reg;
+  static const bool engineTypesLinked = (detail::LinkEngineTypes(), true);
+  (void)engineTypesLinked;
   return reg;
 }
 

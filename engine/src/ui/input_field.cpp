@@ -2,6 +2,7 @@
 #include "engine/serialize/serialize.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
+#include "serialize/engine_types.h"
 #include "text/utf8.h"
 
 namespace engine {
@@ -100,6 +101,8 @@ void InputField::Refresh() {
   }
   if (GameObject* p = placeholder.Get(); p && p->ActiveSelf() != shown.empty()) p->SetActive(shown.empty());
 }
+
+void detail::LinkInputFieldTypes() {}
 
 CV_COMPONENT(InputField) {
   f("textComponent", &InputField::textComponent)("placeholder", &InputField::placeholder)(

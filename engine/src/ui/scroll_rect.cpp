@@ -6,6 +6,7 @@
 #include "engine/serialize/serialize.h"
 #include "engine/ui/ui.h"
 #include "rect_layout.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -140,6 +141,8 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
 void ScrollRect::Update() {
   Clamp();
 }
+
+void detail::LinkScrollRectTypes() {}
 
 CV_COMPONENT(ScrollRect) {
   f("content", &ScrollRect::content)("viewport", &ScrollRect::viewport)("vertical", &ScrollRect::vertical)(

@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/serialize/serialize.h"
 #include "rect_layout.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ Vec2 Canvas::Size() const {
 float ListLayout::ContentHeight() const {
   return RectLayout::ListContentHeight(*this);
 }
+
+void detail::LinkUiTypes() {}
 
 CV_COMPONENT(RectTransform) {
   f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)(

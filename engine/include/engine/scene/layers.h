@@ -27,6 +27,8 @@ class LayerMask {
   static bool Define(std::string_view name, int layer);
   /// Defines the layers that the settings name under "layers"; a bad entry is one error line and is left out.
   static void DefineFromSettings();
+  /// Forgets every layer but the engine's own (tests).
+  static void Reset();
 };
 
 }  // namespace engine
