@@ -33,15 +33,12 @@
 
 #include "engine/assets/asset.h"
 #include "engine/base/math.h"
+#include "engine/scene/event.h"
 #include "engine/scene/game_object.h"
 #include "engine/serialize/serde_fwd.h"
 #include "engine/serialize/serializable.h"
 
 namespace engine {
-
-class Event;
-class StringEvent;
-struct EventBinding;
 
 /// What reading needs from the loader: references inside the prefab and already loaded assets.
 class ReadContext {
@@ -140,7 +137,7 @@ class FieldList {
     info_.methods.emplace_back(name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); });
     return *this;
   }
-  /// Makes a method taking one string callable from authored string events (string_event.h).
+  /// Makes a method taking one string callable from authored string events (StringEvent, event.h).
   FieldList& Method(const char* name, void (T::*method)(const std::string&)) {
     info_.stringMethods.emplace_back(
         name, [method](void* obj, const std::string& value) { (static_cast<T*>(obj)->*method)(value); });
@@ -257,10 +254,8 @@ template <>
 struct IsBuiltin<Color> : std::true_type {};
 template <>
 struct IsBuiltin<Color32> : std::true_type {};
-template <>
-struct IsBuiltin<Event> : std::true_type {};
-template <>
-struct IsBuiltin<StringEvent> : std::true_type {};
+template <class... Args>
+struct IsBuiltin<BasicEvent<Args...>> : std::true_type {};
 
 [[noreturn]] void WrongKind(ReadContext& ctx, const char* expected, const Json& got);
 /// The type an object names with "$type", else the declared one (which may be null).
@@ -584,20 +579,32 @@ void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ct
                   bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
 /// Copies bindings, pointing targets inside a cloned tree to their copies.
 void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
+
+/// Which registered methods the bindings of an event may name, and how errors describe them.
+template <class... Args>
+struct EventMethods;
+template <>
+struct EventMethods<> {
+  static bool Has(const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }
+  static constexpr const char* kShape = "";
+};
+template <>
+struct EventMethods<const std::string&> {
+  static bool Has(const TypeInfo& t, const std::string& m) { return t.FindStringMethod(m) != nullptr; }
+  static constexpr const char* kShape = " taking a string";
+};
 }  // namespace detail
 
 /// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
-template <>
-struct Serde<Event> {
-  static void Read(const Json& j, Event& v, ReadContext& ctx);
-  static void Copy(Event& d, const Event& s, CopyContext& ctx);
-};
-
-/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
-template <>
-struct Serde<StringEvent> {
-  static void Read(const Json& j, StringEvent& v, ReadContext& ctx);
-  static void Copy(StringEvent& d, const StringEvent& s, CopyContext& ctx);
+template <class... Args>
+struct Serde<BasicEvent<Args...>> {
+  static void Read(const Json& j, BasicEvent<Args...>& v, ReadContext& ctx) {
+    detail::ReadBindings(j, v.Bindings(), ctx, &detail::EventMethods<Args...>::Has,
+                         detail::EventMethods<Args...>::kShape);
+  }
+  static void Copy(BasicEvent<Args...>& d, const BasicEvent<Args...>& s, CopyContext& ctx) {
+    detail::CopyBindings(d.Bindings(), s.Bindings(), ctx);
+  }
 };
 
 template <class T>
