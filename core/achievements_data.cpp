@@ -58,5 +58,5 @@ std::vector<std::string> AchievementsData::MissingNames() const {
 }
 
 CV_ASSET(AchievementsData) {
-  f("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
+  f.Field("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
 }

@@ -32,5 +32,5 @@ std::vector<std::string> LanguageData::MissingTexts() const {
 }
 
 CV_ASSET(LanguageData) {
-  f("Languages", &LanguageData::Languages);
+  f.Field("Languages", &LanguageData::Languages);
 }

@@ -12,5 +12,5 @@ void LanguageManager::OnDestroy() {
 }
 
 CV_COMPONENT(LanguageManager) {
-  f("LanguageData", &LanguageManager::LanguageData);
+  f.Field("LanguageData", &LanguageManager::LanguageData);
 }

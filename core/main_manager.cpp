@@ -81,5 +81,5 @@ void MainManager::SetLanguage(语言枚举 language) {
 }
 
 CV_COMPONENT(MainManager) {
-  f("MainCamera", &MainManager::MainCamera);
+  f.Field("MainCamera", &MainManager::MainCamera);
 }

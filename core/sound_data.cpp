@@ -8,5 +8,5 @@ std::shared_ptr<engine::AudioClip> SoundData::GetAudioClip(SoundType _soundType)
 }
 
 CV_ASSET(SoundData) {
-  f("AudioClips", &SoundData::AudioClips);
+  f.Field("AudioClips", &SoundData::AudioClips);
 }

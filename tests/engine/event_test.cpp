@@ -23,7 +23,8 @@ class Bell : public Component {
   void Say(const std::string& s) { g_calls->push_back("bound Say " + s); }
 };
 CV_COMPONENT(Bell) {
-  f.Method("Ring", &Bell::Ring).Method("Say", &Bell::Say);
+  f.Method("Ring", &Bell::Ring);
+  f.Method("Say", &Bell::Say);
 }
 
 class EventTest : public ::testing::Test {

@@ -46,7 +46,7 @@ class Spinner : public Component {
   }
 };
 CV_COMPONENT(Spinner) {
-  f("degreesPerSecond", &Spinner::degreesPerSecond);
+  f.Field("degreesPerSecond", &Spinner::degreesPerSecond);
 }
 
 // A fresh engine on a content folder: only the engine's own layers until it boots.

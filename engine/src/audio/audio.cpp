@@ -44,8 +44,10 @@ void AudioSource::OnDisable() { Stop(); }
 void detail::LinkAudioTypes() {}
 
 CV_COMPONENT(AudioSource) {
-  f("clip", &AudioSource::clip)("loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)(
-      "volume", &AudioSource::volume);
+  f.Field("clip", &AudioSource::clip);
+  f.Field("loop", &AudioSource::loop);
+  f.Field("playOnAwake", &AudioSource::playOnAwake);
+  f.Field("volume", &AudioSource::volume);
 }
 
 }  // namespace engine

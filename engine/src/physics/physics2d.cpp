@@ -137,7 +137,13 @@ size_t Physics2D::ColliderCount() { return PhysicsService::Get().world.Count(); 
 
 void detail::LinkPhysicsTypes() {}
 
-CV_COMPONENT(BoxCollider2D) { f("offset", &BoxCollider2D::offset)("size", &BoxCollider2D::size); }
-CV_COMPONENT(CircleCollider2D) { f("offset", &CircleCollider2D::offset)("radius", &CircleCollider2D::radius); }
+CV_COMPONENT(BoxCollider2D) {
+  f.Field("offset", &BoxCollider2D::offset);
+  f.Field("size", &BoxCollider2D::size);
+}
+CV_COMPONENT(CircleCollider2D) {
+  f.Field("offset", &CircleCollider2D::offset);
+  f.Field("radius", &CircleCollider2D::radius);
+}
 
 }  // namespace engine

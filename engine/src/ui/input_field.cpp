@@ -105,9 +105,12 @@ void InputField::Refresh() {
 void detail::LinkInputFieldTypes() {}
 
 CV_COMPONENT(InputField) {
-  f("textComponent", &InputField::textComponent)("placeholder", &InputField::placeholder)(
-      "text", &InputField::text)("characterLimit", &InputField::characterLimit)(
-      "onEndEdit", &InputField::onEndEdit)("onValueChanged", &InputField::onValueChanged);
+  f.Field("textComponent", &InputField::textComponent);
+  f.Field("placeholder", &InputField::placeholder);
+  f.Field("text", &InputField::text);
+  f.Field("characterLimit", &InputField::characterLimit);
+  f.Field("onEndEdit", &InputField::onEndEdit);
+  f.Field("onValueChanged", &InputField::onValueChanged);
 }
 
 }  // namespace engine

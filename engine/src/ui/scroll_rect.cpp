@@ -145,8 +145,11 @@ void ScrollRect::Update() {
 void detail::LinkScrollRectTypes() {}
 
 CV_COMPONENT(ScrollRect) {
-  f("content", &ScrollRect::content)("viewport", &ScrollRect::viewport)("vertical", &ScrollRect::vertical)(
-      "horizontal", &ScrollRect::horizontal)("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  f.Field("content", &ScrollRect::content);
+  f.Field("viewport", &ScrollRect::viewport);
+  f.Field("vertical", &ScrollRect::vertical);
+  f.Field("horizontal", &ScrollRect::horizontal);
+  f.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 }  // namespace engine

@@ -1,10 +1,21 @@
 // The serialization facility: types register their authored fields once, in their own source file; prefabs,
 // tables and clones are read and copied through those registrations.
 //
-//   CV_COMPONENT(Health) { f("label", &Health::label)("points", &Health::points); }
-//   CV_CLASS(Burn, Effect) { f("timing", &Burn::timing)("damage", &Burn::damage); }
-//   CV_STRUCT(Stats) { f("attack", &Stats::attack); }
-//   CV_ASSET(LootTable) { f("entries", &LootTable::entries); }
+//   CV_COMPONENT(Health) {
+//     f.Field("label", &Health::label);
+//     f.Field("points", &Health::points);
+//     f.Method("Heal", &Health::Heal);
+//   }
+//   CV_CLASS(Burn, Effect) {
+//     f.Field("timing", &Burn::timing);
+//     f.Field("damage", &Burn::damage);
+//   }
+//   CV_STRUCT(Stats) {
+//     f.Field("attack", &Stats::attack);
+//   }
+//   CV_ASSET(LootTable) {
+//     f.Field("entries", &LootTable::entries);
+//   }
 //
 // Field kinds: integers, floats, bools, strings, enumerations (as integers), Vec2, Vec3, Color, Color32,
 // std::vector, std::map (string, integer or enumeration keys), registered structs, Handle<GameObject> and
@@ -129,18 +140,23 @@ template <class T>
 class FieldList {
  public:
   explicit FieldList(TypeInfo& info) : info_(info) {}
-  /// Adds a field; the member may belong to a base class of T.
+  /// Adds a field, authored under the name; the member may belong to a base class of T. One call a statement,
+  /// one field a line.
   template <class M, class C>
-  FieldList& operator()(const char* name, M C::*member);
+  void Field(const char* name, M C::*member);
   /// Makes a method callable from authored events.
-  FieldList& Method(const char* name, void (T::*method)()) {
+  void Method(const char* name, void (T::*method)()) {
     info_.methods.emplace_back(name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); });
-    return *this;
   }
   /// Makes a method taking one string callable from authored string events (StringEvent, event.h).
-  FieldList& Method(const char* name, void (T::*method)(const std::string&)) {
+  void Method(const char* name, void (T::*method)(const std::string&)) {
     info_.stringMethods.emplace_back(
         name, [method](void* obj, const std::string& value) { (static_cast<T*>(obj)->*method)(value); });
+  }
+  /// The chained form f("a", &T::a)("b", &T::b), the same as Field; kept until the last chains are rewritten.
+  template <class M, class C>
+  FieldList& operator()(const char* name, M C::*member) {
+    Field(name, member);
     return *this;
   }
 
@@ -609,7 +625,7 @@ struct Serde<BasicEvent<Args...>> {
 
 template <class T>
 template <class M, class C>
-FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member) {
+void FieldList<T>::Field(const char* name, M C::*member) {
   static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base of it");
   FieldInfo field;
   field.name = name;
@@ -620,7 +636,6 @@ FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member) {
     Serde<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
   };
   info_.fields.push_back(std::move(field));
-  return *this;
 }
 
 }  // namespace engine
@@ -633,7 +648,7 @@ FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member) {
       CALL(NAME, &CV_CONCAT(cvFields_, __LINE__));                                 \
   static void CV_CONCAT(cvFields_, __LINE__)([[maybe_unused]] ::engine::FieldList<T> & f)
 
-/// Registers a component kind and its authored fields; the body lists them with f(name, &T::member).
+/// Registers a component kind and its authored fields, one f.Field(name, &T::member); a line.
 #define CV_COMPONENT(T) CV_REGISTER_IMPL(T, ::engine::RegisterComponentType<T>, #T)
 /// Registers a component kind derived from another registered one (the base's fields come first).
 #define CV_DERIVED_COMPONENT(T, BASE) CV_REGISTER_IMPL(T, (::engine::RegisterDerivedComponentType<T, BASE>), #T)
