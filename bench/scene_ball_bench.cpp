@@ -25,6 +25,12 @@ void BM_SceneMoveBalls(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
   engine::Harness h(1);
   engine::Scene& scene = h.GetScene();
+  // The field's layers, as the game defines them from its settings when it boots.
+  engine::LayerMask::DefineFromSettings();
+  if (engine::LayerMask::GetMask({"Wall", "Cube"}) == 0) {
+    state.SkipWithError("the settings name no Wall and Cube layers");
+    return;
+  }
   // The field: 8 x 14 blocks (plain colliders, so hits bounce without damage) inside four walls.
   for (int row = 0; row < 14; ++row) {
     for (int col = 0; col < 8; ++col) AddBox(scene, {col - 3.5f, row - 6.5f, 0}, {0.9f, 0.9f}, "Cube");
