@@ -7,7 +7,7 @@
 using namespace skill_support;
 
 void 韬光养晦::SkillBody(小球* _小球, const SkillArgs&) {
-  // Built on the waiting calls too, so that every firing follows the family rule.
+  // The working record is built on the waiting calls too, as on every call of a skill with a record.
   const auto d = WorkingRecord(_韬光养晦Data);
   if (!d) return;
   if (需要等待的时间 > 0) {
