@@ -127,6 +127,34 @@ TEST_F(StartScreenTest, StartingAGameCoversTheViewAndTheTurretUncoversItWithTheB
   EXPECT_EQ(games, 1u);
 }
 
+TEST_F(StartScreenTest, ABonusPanelClosedRightAfterTheStartPressReachesTheGameItWasShownFor) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
+  BootToMain();
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  // Closed during the covering slide, long before the game's content has loaded.
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  ASSERT_FALSE(Shown("PanelCanvas/BonusPanel"));
+  ASSERT_FALSE(炮台::Instance);
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
+  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
+  EXPECT_EQ(炮台::Instance->小球属性.速度, 11);
+  EXPECT_FLOAT_EQ(炮台::Instance->小球属性.持续时间, 23.f);
+  EXPECT_EQ(炮台::Instance->AllDamage, 5);
+}
+
+TEST_F(StartScreenTest, ABonusPanelOpenedAndClosedOnTheStartScreenAddsItsBonusOnceToTheNextGame) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
+  BootToMain();
+  Press(InMain("StartCanvas/StartUI/开始UI/BonusButton"));
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
+  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
+}
+
 TEST_F(StartScreenTest, TheBonusButtonsOfThePanelMoveThePointsOfTheProfile) {
   backend->UserData->语言枚举 = 语言枚举::English;
   BootToMain();
