@@ -83,6 +83,31 @@ TEST_F(StartScreenTest, AChosenLanguageOpensOnTheStartPanelWithTheBackendIdentif
   EXPECT_EQ(Label("StartCanvas/StartUI/开始UI/StartButton"), "ゲームスタート");
 }
 
+TEST_F(StartScreenTest, TheNameFieldTakesTwentyFiveCharactersOnOneLineAndGivesARefusedNameBack) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  BootToMain();
+  GameObject& fieldObject = InMain("StartCanvas/StartUI/开始UI/NameField");
+  auto* field = fieldObject.GetComponent<InputField>();
+  EventSystem& events = EventSystem::Current();
+  auto retype = [&](const std::string& typed) {
+    Press(fieldObject);
+    for (size_t i = field->GetText().size(); i > 0; --i) events.Key(KeyCode::Backspace);
+    events.TextInput(typed);
+    events.Key(KeyCode::Enter);
+    h.Step(3);
+  };
+  retype("Ab\ncdefghijklmnopqrstuvwxyz0123");
+  EXPECT_EQ(field->GetText(), "Abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(backend->UserData->DisplayName, "Abcdefghijklmnopqrstuvwxy");
+
+  LogCapture log;
+  retype("ab");
+  EXPECT_EQ(field->GetText(), "Abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(backend->UserData->DisplayName, "Abcdefghijklmnopqrstuvwxy");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("3 to 25 characters"));
+}
+
 TEST_F(StartScreenTest, EachPanelOpensFromTheStartPanelAndClosesAgain) {
   backend->UserData->语言枚举 = 语言枚举::English;
   BootToMain();
