@@ -154,7 +154,7 @@ void GameScreensTest::MakeAdvertFrontReady(ShowResult outcome) {
 
 void GameScreensTest::LogInToRecordedBackend() {
   bool loggedIn = false;
-  BackendClient::Get().LoginWithAndroidDeviceID(
+  BackendClient::Get().LoginWithDeviceId(
       "screens-test-device", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
   h.Step(2);
   ASSERT_TRUE(loggedIn) << "the embedded backend refused the login";
