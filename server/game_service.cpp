@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "server/database.h"
+#include "server/display_name.h"
 #include "server/hex.h"
 #include "server/json_depth.h"
 #include "server/schema.h"
@@ -296,24 +297,19 @@ Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std:
   return Guarded<void>("UpdateDisplayName", [&]() -> Result<void> {
     Result<Session> session = Authenticate(sessionTicket);
     if (!session) return session.Error();
-    std::optional<std::u32string> codePoints = text::DecodeUtf8(displayName);
-    if (!codePoints) return Refuse<void>(errors::kInvalidParams, "a display name must be valid UTF-8 text");
-    if (codePoints->size() < kMinDisplayNameLength || codePoints->size() > kMaxDisplayNameLength) {
-      return Refuse<void>(errors::kInvalidParams, "a display name must be 3 to 25 characters long");
-    }
-    if (std::any_of(codePoints->begin(), codePoints->end(), text::IsControl)) {
-      return Refuse<void>(errors::kInvalidParams, "a display name must not hold control characters");
-    }
+    DisplayName::Checked name = DisplayName::Check(displayName, kMinDisplayNameLength, kMaxDisplayNameLength);
+    if (name.problem) return Refuse<void>(errors::kInvalidParams, *name.problem);
     Transaction transaction(*db_);
-    Statement taken = db_->Prepare(
-        "SELECT 1 FROM players WHERE title_id = ? AND display_name = ? COLLATE NOCASE AND player_id <> ?");
-    taken.Bind(1, session.Value().titleId).Bind(2, displayName).Bind(3, session.Value().playerId);
+    Statement taken = db_->Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ? AND player_id <> ?");
+    taken.Bind(1, session.Value().titleId).Bind(2, name.key).Bind(3, session.Value().playerId);
     if (taken.Step()) {
-      return Refuse<void>(errors::kNameNotAvailable, "another player of this title already uses that name");
+      return Refuse<void>(errors::kNameNotAvailable,
+                          "another player of this title already uses that name or one that looks the same");
     }
-    db_->Prepare("UPDATE players SET display_name = ? WHERE player_id = ?")
-        .Bind(1, displayName)
-        .Bind(2, session.Value().playerId)
+    db_->Prepare("UPDATE players SET display_name = ?, name_key = ? WHERE player_id = ?")
+        .Bind(1, name.name)
+        .Bind(2, name.key)
+        .Bind(3, session.Value().playerId)
         .Run();
     transaction.Commit();
     return {};
