@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "online/http_transport.h"
 #include "online/request_worker.h"
 #include "server/game_service.h"
 #include "server/service_api.h"
@@ -111,6 +112,8 @@ std::string DefaultDatabasePath() {
 BackendClient& BackendClient::Get() {
   engine::Engine& e = engine::Engine::Current();
   if (auto* holder = e.FindService<ClientHolder>()) return *holder->client;
+  // A hosted backend when an address is set, else the embedded service.
+  if (std::string url = engine::Settings::String("backend.url", ""); !url.empty()) return Use(MakeHttpTransport(url));
   std::string path = engine::Settings::String("backend.database", "");
   return Use(MakeInProcessTransport(path.empty() ? DefaultDatabasePath() : path));
 }

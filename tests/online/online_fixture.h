@@ -24,6 +24,7 @@
 #include "engine/ui.h"
 #include "gameplay/turret.h"
 #include "online/backend_client.h"
+#include "test_server.h"
 #include "online/backend_manager.h"
 
 namespace online_test {
@@ -167,7 +168,7 @@ class OnlineTest : public ::testing::Test {
 
   Harness h{1, 1.f / 64};
   std::shared_ptr<RecordingTransport> recorder =
-      std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
+      std::make_shared<RecordingTransport>(cv_test::MakeTestBackend());
   BackendClient& client = BackendClient::Use(recorder);
 };
 

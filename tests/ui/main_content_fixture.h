@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "online/backend_client.h"
+#include "test_server.h"
 #include "online/backend_manager.h"
 
 namespace ui_test {
@@ -30,7 +31,7 @@ class MainContentTest : public ::testing::Test {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
     Settings::Reset();
-    BackendClient& client = BackendClient::Use(MakeInProcessTransport(":memory:", false));
+    BackendClient& client = BackendClient::Use(cv_test::MakeTestBackend());
     client.TitleId = "CHROMAVOLLEY";
     client.LoginWithAndroidDeviceID(
         "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayFabId; },

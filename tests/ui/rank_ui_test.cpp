@@ -19,6 +19,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "online/backend_client.h"
+#include "test_server.h"
 #include "online/backend_manager.h"
 
 using namespace engine;
@@ -101,7 +102,7 @@ class RankTest : public ::testing::Test {
  protected:
   RankTest() {
     EventManager::RemoveAllEvents();
-    auto inner = MakeInProcessTransport(":memory:", false);
+    auto inner = cv_test::MakeTestBackend();
     setup = std::make_unique<BackendClient>(inner);
     setup->TitleId = "CHROMAVOLLEY";
     spy = std::make_shared<SpyTransport>(inner);
