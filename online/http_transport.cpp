@@ -36,6 +36,7 @@ HttpTransport::HttpTransport(const std::string& url, bool worker, std::chrono::m
   http_->set_read_timeout(timeout_);
   http_->set_write_timeout(timeout_);
   http_->set_keep_alive(true);
+  http_->set_tcp_nodelay(true);
   if (worker) worker_ = std::make_unique<RequestWorker>(drainLimit);
 }
 

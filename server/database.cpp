@@ -90,6 +90,10 @@ void Database::Execute(const std::string& sql) {
   }
 }
 
+bool Database::InTransaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
+}
+
 std::int64_t Database::Changes() const {
   return sqlite3_changes64(db_);
 }

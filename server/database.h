@@ -33,6 +33,8 @@ class Database {
   Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
   /// Runs SQL text without parameters (schema and transaction control); throws StorageFailure.
   void Execute(const std::string& sql);
+  /// True while a transaction is open on this connection.
+  bool InTransaction() const;
   /// Rows changed by the latest INSERT, UPDATE or DELETE.
   std::int64_t Changes() const;
 

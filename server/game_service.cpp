@@ -9,6 +9,7 @@
 
 #include "server/database.h"
 #include "server/display_name.h"
+#include "server/group_commit.h"
 #include "server/hex.h"
 #include "server/json_depth.h"
 #include "server/read_transaction.h"
@@ -70,7 +71,7 @@ Result<std::unique_ptr<GameService>> GameService::Open(const std::string& databa
 
 GameService::GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers,
                          const Clock& clock, GameServiceOptions options)
-    : db_(std::move(db)), readers_(std::move(readers)), clock_(clock), options_(options) {
+    : db_(std::move(db)), commits_(*db_), readers_(std::move(readers)), clock_(clock), options_(options) {
   for (const std::unique_ptr<Database>& reader : readers_) freeReaders_.push_back(reader.get());
 }
 
@@ -94,8 +95,12 @@ Result<T> RunLogged(const char* operation, Body&& body) {
 
 template <typename T, typename Body>
 Result<T> GameService::Guarded(const char* operation, Body&& body) {
-  std::lock_guard lock(mutex_);
-  return RunLogged<T>(operation, body);
+  std::optional<Result<T>> result;
+  const std::function<void()> write = [&] { result.emplace(RunLogged<T>(operation, body)); };
+  if (!commits_.Run(write) || !result) {
+    return Refuse<T>(errors::kInternalError, "the game data store failed; try again later");
+  }
+  return std::move(*result);
 }
 
 template <typename T, typename Body>

@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "server/clock.h"
+#include "server/group_commit.h"
 #include "server/result.h"
 #include "server/service_types.h"
 
 namespace server {
 
-class Database;
-
 struct GameServiceOptions {
   /// How long a login's session ticket stays valid.
   std::chrono::milliseconds sessionLifetime = std::chrono::hours(24);
   /// Read-only calls run on this many connections of their own beside the one that writes, so reads go on
-  /// while a write waits for the disk. An in-memory database reads on its one connection.
-  std::size_t readers = 4;
+  /// while a write waits for the disk; with none (and always for an in-memory database) they run on the
+  /// writing connection.
+  std::size_t readers = 0;
 };
 
 class GameService {
@@ -107,8 +107,9 @@ class GameService {
   std::vector<LeaderboardEntry> ReadBoard(Database& db, const std::string& titleId, std::string_view statisticName,
                                           std::int64_t startPosition, std::int32_t maxResults);
 
-  /// Runs one call on the writing connection under its lock, turning a storage failure into an InternalError
-  /// with one log line.
+  /// Runs one call on the writing connection, in a transaction shared with the calls of other threads (one
+  /// sync to disk for all), returning once it is durable; a storage failure becomes an InternalError with one
+  /// log line.
   template <typename T, typename Body>
   Result<T> Guarded(const char* operation, Body&& body);
   /// Runs a read-only call on a free reader inside one read transaction (one snapshot), or on the writer when
@@ -116,8 +117,8 @@ class GameService {
   template <typename T, typename Body>
   Result<T> GuardedRead(const char* operation, Body&& body);
 
-  std::mutex mutex_;
   std::unique_ptr<Database> db_;
+  GroupCommit commits_;
   std::vector<std::unique_ptr<Database>> readers_;
   std::mutex readersMutex_;
   std::condition_variable readerFreed_;

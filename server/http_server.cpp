@@ -68,6 +68,7 @@ HttpServer::HttpServer(GameService& service, HttpServerOptions options)
   const std::size_t threads = std::max<std::size_t>(1, options_.threads);
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http_->set_payload_max_length(ServiceApi::kMaxRequestBytes);
+  http_->set_tcp_nodelay(true);
   // An idle connection holds a worker; a short keep-alive also bounds how long a stop waits for it.
   http_->set_keep_alive_timeout(2);
   http_->set_read_timeout(10);

@@ -62,6 +62,7 @@ std::string DefaultDatabase() {
 int main(int argc, char** argv) {
   server::HttpServerOptions options;
   server::GameServiceOptions serviceOptions;
+  serviceOptions.readers = 4;
   std::string database;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

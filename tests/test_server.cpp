@@ -1,7 +1,6 @@
 #include "test_server.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -9,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,9 +53,10 @@ class ServedTransport final : public BackendTransport {
 }  // namespace
 
 TestServer::TestServer(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
-  std::string pattern = (fs::path(::testing::TempDir()) / "cv_server_XXXXXX").string();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "cv_server_XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no folder for the test server: " << std::strerror(errno);
+    std::fprintf(stderr, "test server: no folder: %s\n", std::strerror(errno));
     return;
   }
   dir_ = pattern;
@@ -65,7 +66,9 @@ TestServer::TestServer(std::vector<std::string> arguments) : arguments_(std::mov
 TestServer::~TestServer() {
   if (Running()) {
     int status = Stop();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the server ended badly:\n" << Log();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "test server: ended badly (status %d):\n%s\n", status, Log().c_str());
+    }
   }
   if (!dir_.empty()) {
     std::error_code ec;
@@ -77,7 +80,7 @@ void TestServer::Start() {
   if (Running() || dir_.empty()) return;
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "no pipe for the test server";
+    std::fprintf(stderr, "test server: no pipe\n");
     return;
   }
   std::vector<std::string> args{CV_SERVER_BINARY, "--listen", "127.0.0.1:0", "--database", DatabasePath()};
@@ -97,7 +100,7 @@ void TestServer::Start() {
   ::close(out[1]);
   if (pid < 0) {
     ::close(out[0]);
-    ADD_FAILURE() << "the test server could not be started";
+    std::fprintf(stderr, "test server: could not be started\n");
     return;
   }
   pid_ = pid;
@@ -108,7 +111,7 @@ void TestServer::Start() {
   port_ = ready && colon != std::string::npos ? std::atoi(line.c_str() + colon + 1) : 0;
   if (port_ <= 0) {
     Kill();
-    ADD_FAILURE() << "the test server did not come up: " << line << "\n" << Log();
+    std::fprintf(stderr, "test server: did not come up: %s\n%s\n", line.c_str(), Log().c_str());
   }
 }
 

@@ -15,10 +15,10 @@ namespace cv_test {
 
 class TestServer {
  public:
-  /// Starts the server; extra arguments follow the address and the database. Fails the test when it does not
-  /// come up.
+  /// Starts the server; extra arguments follow the address and the database. Running() is false (and the
+  /// reason on standard error) when it does not come up.
   explicit TestServer(std::vector<std::string> arguments = {});
-  /// Stops it with SIGTERM when it still runs, and removes its folder.
+  /// Stops it with SIGTERM when it still runs (an unclean end goes to standard error), and removes its folder.
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
