@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -275,6 +277,38 @@ TEST(HttpService, KilledTwentyTimesDuringWritesLosesNothingAcknowledged) {
   EXPECT_GE(checked, 20u);
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_EQ(IntegrityCheck(server.DatabasePath()), "ok");
+}
+
+}  // namespace
+
+namespace {
+
+// With a certificate and key the server speaks TLS only.
+TEST(HttpService, ServesTlsWithACertificateAndKey) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "cv_tls_test";
+  std::filesystem::create_directories(dir);
+  const std::string cert = (dir / "cert.pem").string();
+  const std::string key = (dir / "key.pem").string();
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+                           key + "' -out '" + cert + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a test certificate";
+  TestServer server({"--cert", cert, "--key", key});
+  ASSERT_TRUE(server.Running()) << server.Log();
+
+  httplib::SSLClient tls("127.0.0.1", server.Port());
+  tls.enable_server_certificate_verification(false);
+  httplib::Result login = tls.Post("/api/LoginWithDevice",
+                                   R"({"titleId":"CHROMAVOLLEY","deviceId":"tls-device","createAccount":true})",
+                                   "application/json");
+  ASSERT_TRUE(login) << httplib::to_string(login.error());
+  EXPECT_EQ(login->status, 200);
+  EXPECT_THAT(login->body, HasSubstr("sessionTicket"));
+  Answer plain = ApiClient(server.Port(), 5).Call("LoginWithDevice", {{"titleId", "CHROMAVOLLEY"},
+                                                                   {"deviceId", "plain-device"},
+                                                                   {"createAccount", true}});
+  EXPECT_EQ(plain.status, 0) << "a plain request was answered";
+  EXPECT_EQ(server.Stop(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
