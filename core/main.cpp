@@ -1,7 +1,7 @@
 // The program: boots the engine and runs the frame loop, in a window unless told to run headless.
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,11 +11,11 @@
 #include "engine/log.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "online/ads_service.h"
+#include "online/advert_panel_presenter.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
 #include "online/http_transport.h"
-#include "online/ads_service.h"
-#include "online/advert_panel_presenter.h"
 
 namespace {
 

@@ -48,7 +48,8 @@ class InProcessTransport final : public BackendTransport {
 
  private:
   json Handle(const std::string& operation, const json& request) {
-    if (!api_) return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
+    if (!api_)
+      return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
     return api_->Handle(operation, request);
   }
 
@@ -64,7 +65,8 @@ std::map<std::string, UserDataRecord> ReadPlayerData(const json& j) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     UserDataRecord r;
     r.Value = it.value().at("value").get<std::string>();
-    r.Permission = it.value().value("permission", "private") == "public" ? DataPermission::Public : DataPermission::Private;
+    r.Permission = it.value().value("permission", "private") == "public" ? DataPermission::Public
+                                                                         : DataPermission::Private;
     out[it.key()] = std::move(r);
   }
   return out;
@@ -86,9 +88,10 @@ struct ClientHolder {
 
 }  // namespace
 
-std::shared_ptr<BackendTransport> MakeInProcessTransport(const std::string& databasePath, bool worker,
-                                                         std::optional<std::chrono::milliseconds> drainLimit) {
-  return std::make_shared<InProcessTransport>(databasePath, worker, drainLimit.value_or(BackendShutdownLimit()));
+std::shared_ptr<BackendTransport> MakeInProcessTransport(
+    const std::string& databasePath, bool worker, std::optional<std::chrono::milliseconds> drainLimit) {
+  return std::make_shared<InProcessTransport>(databasePath, worker,
+                                              drainLimit.value_or(BackendShutdownLimit()));
 }
 
 std::string DefaultDatabasePath() {
@@ -113,7 +116,8 @@ BackendClient& BackendClient::Get() {
   engine::Engine& e = engine::Engine::Current();
   if (auto* holder = e.FindService<ClientHolder>()) return *holder->client;
   // A hosted backend when an address is set, else the embedded service.
-  if (std::string url = engine::Settings::String("backend.url", ""); !url.empty()) return Use(MakeHttpTransport(url));
+  if (std::string url = engine::Settings::String("backend.url", ""); !url.empty())
+    return Use(MakeHttpTransport(url));
   std::string path = engine::Settings::String("backend.database", "");
   return Use(MakeInProcessTransport(path.empty() ? DefaultDatabasePath() : path));
 }
@@ -182,78 +186,90 @@ void BackendClient::LoginWithAndroidDeviceID(const std::string& androidDeviceId,
 void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, DataPermission permission,
                                    OnSuccess<int64_t> ok, OnError err) {
   json request{{"data", data}, {"permission", permission == DataPermission::Public ? "public" : "private"}};
-  Call("UpdateUserData", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(d.at("dataVersion").get<int64_t>());
-       },
-       std::move(err));
+  Call(
+      "UpdateUserData", std::move(request),
+      [ok](const json& d) {
+        if (ok) ok(d.at("dataVersion").get<int64_t>());
+      },
+      std::move(err));
 }
 
-void BackendClient::GetUserData(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
+void BackendClient::GetUserData(const std::string& playFabId,
+                                const std::optional<std::vector<std::string>>& keys,
                                 OnSuccess<GetUserDataResult> ok, OnError err) {
   json request = json::object();
   if (!playFabId.empty()) request["playerId"] = playFabId;
   if (keys) request["keys"] = *keys;
-  Call("GetUserData", std::move(request),
-       [ok](const json& d) {
-         GetUserDataResult r;
-         r.PlayFabId = d.value("playerId", "");
-         r.Data = ReadPlayerData(d.value("playerData", json::object()));
-         if (ok) ok(r);
-       },
-       std::move(err));
+  Call(
+      "GetUserData", std::move(request),
+      [ok](const json& d) {
+        GetUserDataResult r;
+        r.PlayFabId = d.value("playerId", "");
+        r.Data = ReadPlayerData(d.value("playerData", json::object()));
+        if (ok) ok(r);
+      },
+      std::move(err));
 }
 
-void BackendClient::UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok, OnError err) {
-  Call("UpdateDisplayName", json{{"displayName", displayName}},
-       [ok](const json& d) {
-         if (ok) ok(d.at("displayName").get<std::string>());
-       },
-       std::move(err));
+void BackendClient::UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok,
+                                               OnError err) {
+  Call(
+      "UpdateDisplayName", json{{"displayName", displayName}},
+      [ok](const json& d) {
+        if (ok) ok(d.at("displayName").get<std::string>());
+      },
+      std::move(err));
 }
 
 void BackendClient::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok,
                                            OnError err) {
   json list = json::array();
   for (const auto& s : statistics) list.push_back({{"name", s.StatisticName}, {"value", s.Value}});
-  Call("UpdateStatistics", json{{"statistics", list}},
-       [ok](const json&) {
-         if (ok) ok(true);
-       },
-       std::move(err));
+  Call(
+      "UpdateStatistics", json{{"statistics", list}},
+      [ok](const json&) {
+        if (ok) ok(true);
+      },
+      std::move(err));
 }
 
-void BackendClient::GetLeaderboard(const std::string& statisticName, int32_t startPosition, int32_t maxResults,
-                                   OnSuccess<LeaderboardResult> ok, OnError err) {
-  json request{{"statisticName", statisticName}, {"startPosition", startPosition}, {"maxResults", maxResults}};
-  Call("GetLeaderboard", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(ReadLeaderboard(d));
-       },
-       std::move(err));
+void BackendClient::GetLeaderboard(const std::string& statisticName, int32_t startPosition,
+                                   int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err) {
+  json request{
+      {"statisticName", statisticName}, {"startPosition", startPosition}, {"maxResults", maxResults}};
+  Call(
+      "GetLeaderboard", std::move(request),
+      [ok](const json& d) {
+        if (ok) ok(ReadLeaderboard(d));
+      },
+      std::move(err));
 }
 
 void BackendClient::GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playFabId,
-                                               int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err) {
+                                               int32_t maxResults, OnSuccess<LeaderboardResult> ok,
+                                               OnError err) {
   json request{{"statisticName", statisticName}, {"maxResults", maxResults}};
   if (!playFabId.empty()) request["playerId"] = playFabId;
-  Call("GetLeaderboardAroundPlayer", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(ReadLeaderboard(d));
-       },
-       std::move(err));
+  Call(
+      "GetLeaderboardAroundPlayer", std::move(request),
+      [ok](const json& d) {
+        if (ok) ok(ReadLeaderboard(d));
+      },
+      std::move(err));
 }
 
 void BackendClient::SetObjects(const std::string& entityId, const std::string& entityType,
                                const std::vector<EntityObjectWrite>& objects,
-                               std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok, OnError err) {
+                               std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok,
+                               OnError err) {
   json list = json::array();
   for (const auto& o : objects) list.push_back({{"name", o.ObjectName}, {"data", o.DataObject}});
   json request{{"entityId", entityId}, {"entityType", entityType}, {"objects", list}};
   if (expectedProfileVersion) request["expectedVersion"] = *expectedProfileVersion;
-  Call("SetEntityObjects", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(d.at("profileVersion").get<int64_t>());
-       },
-       std::move(err));
+  Call(
+      "SetEntityObjects", std::move(request),
+      [ok](const json& d) {
+        if (ok) ok(d.at("profileVersion").get<int64_t>());
+      },
+      std::move(err));
 }

@@ -7,15 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 struct BackendError {
   std::string operation;
-  std::string name;     // InvalidParams, AccountNotFound, InvalidSessionTicket, NameNotAvailable, ...
+  std::string name;  // InvalidParams, AccountNotFound, InvalidSessionTicket, NameNotAvailable, ...
   std::string message;
   /// "<operation>: <name>: <message>", the text the game's log lines carry.
   std::string ErrorReport() const { return operation + ": " + name + ": " + message; }
@@ -71,13 +70,14 @@ class BackendTransport {
                     std::function<void(nlohmann::json response)> done) = 0;
 };
 
-/// The service inside the game, on a database file, answering on a worker thread (or at once when asked not to
-/// use one, for deterministic tests). At shutdown the worker finishes the queued requests within drainLimit
-/// (the setting "backend.shutdownSeconds" when not given).
+/// The service inside the game, on a database file, answering on a worker thread (or at once when asked not
+/// to use one, for deterministic tests). At shutdown the worker finishes the queued requests within
+/// drainLimit (the setting "backend.shutdownSeconds" when not given).
 std::shared_ptr<BackendTransport> MakeInProcessTransport(
     const std::string& databasePath, bool worker = true,
     std::optional<std::chrono::milliseconds> drainLimit = std::nullopt);
-/// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when unset).
+/// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when
+/// unset).
 std::string DefaultDatabasePath();
 
 class BackendClient {
@@ -97,23 +97,24 @@ class BackendClient {
   std::string TitleId;
   bool IsLoggedIn() const { return !ticket_.empty(); }
 
-  void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount, OnSuccess<LoginResult> ok,
-                                OnError err);
+  void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
+                                OnSuccess<LoginResult> ok, OnError err);
   void UpdateUserData(const std::map<std::string, std::string>& data, DataPermission permission,
                       OnSuccess<int64_t> ok, OnError err);
   /// The logged-in player's data when playFabId is empty; keys filter when given.
   void GetUserData(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
                    OnSuccess<GetUserDataResult> ok, OnError err);
   void UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok, OnError err);
-  void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok, OnError err);
+  void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok,
+                              OnError err);
   void GetLeaderboard(const std::string& statisticName, int32_t startPosition, int32_t maxResults,
                       OnSuccess<LeaderboardResult> ok, OnError err);
   /// Around the logged-in player when playFabId is empty.
   void GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playFabId,
                                   int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err);
   void SetObjects(const std::string& entityId, const std::string& entityType,
-                  const std::vector<EntityObjectWrite>& objects, std::optional<int64_t> expectedProfileVersion,
-                  OnSuccess<int64_t> ok, OnError err);
+                  const std::vector<EntityObjectWrite>& objects,
+                  std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok, OnError err);
 
   /// The names of the request kinds, for the log lines that name them.
   static constexpr const char* kUpdatePlayerStatisticsRequest = "UpdatePlayerStatisticsRequest";
@@ -121,8 +122,8 @@ class BackendClient {
   static constexpr const char* kGetLeaderboardAroundPlayerRequest = "GetLeaderboardAroundPlayerRequest";
 
  private:
-  void Call(const std::string& operation, nlohmann::json request, std::function<void(const nlohmann::json&)> ok,
-            OnError err, bool needsLogin = true);
+  void Call(const std::string& operation, nlohmann::json request,
+            std::function<void(const nlohmann::json&)> ok, OnError err, bool needsLogin = true);
 
   std::shared_ptr<BackendTransport> transport_;
   std::string ticket_;

@@ -56,7 +56,8 @@ void HttpTransport::Send(const std::string& operation, json request, std::functi
 
 json HttpTransport::Exchange(const std::string& operation, json request) {
   if (!http_->is_valid()) {
-    return ErrorAnswer("ServiceUnavailable", "the backend address '" + url_ + "' is not an http or https URL");
+    return ErrorAnswer("ServiceUnavailable",
+                       "the backend address '" + url_ + "' is not an http or https URL");
   }
   httplib::Headers headers;
   if (auto ticket = request.find("sessionTicket"); ticket != request.end()) {
@@ -64,18 +65,19 @@ json HttpTransport::Exchange(const std::string& operation, json request) {
     request.erase(ticket);
   }
   const auto started = std::chrono::steady_clock::now();
-  httplib::Result result = http_->Post(("/api/" + operation).c_str(), headers,
-                                       request.dump(-1, ' ', false, json::error_handler_t::replace),
-                                       "application/json");
+  httplib::Result result =
+      http_->Post(("/api/" + operation).c_str(), headers,
+                  request.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
   if (!result) {
     const bool late = std::chrono::steady_clock::now() - started >= timeout_ * 9 / 10;
-    return ErrorAnswer(late ? "Timeout" : "ServiceUnavailable",
-                       "no answer from the backend at " + url_ + " (" + httplib::to_string(result.error()) + ")");
+    return ErrorAnswer(
+        late ? "Timeout" : "ServiceUnavailable",
+        "no answer from the backend at " + url_ + " (" + httplib::to_string(result.error()) + ")");
   }
   json answer = json::parse(result->body, nullptr, false);
   if (answer.is_object() && (answer.contains("data") || answer.contains("error"))) return answer;
-  return ErrorAnswer("HttpError",
-                     "the backend answered HTTP " + std::to_string(result->status) + " without a JSON answer");
+  return ErrorAnswer(
+      "HttpError", "the backend answered HTTP " + std::to_string(result->status) + " without a JSON answer");
 }
 
 std::shared_ptr<BackendTransport> MakeHttpTransport(const std::string& url, bool worker,

@@ -40,6 +40,7 @@ class HttpTransport final : public BackendTransport {
 
 /// The transport to the backend at url; timeout and drain limit default to the settings
 /// "backend.timeoutSeconds" (10) and "backend.shutdownSeconds" (3).
-std::shared_ptr<BackendTransport> MakeHttpTransport(const std::string& url, bool worker = true,
-                                                    std::optional<std::chrono::milliseconds> timeout = std::nullopt,
-                                                    std::optional<std::chrono::milliseconds> drainLimit = std::nullopt);
+std::shared_ptr<BackendTransport> MakeHttpTransport(
+    const std::string& url, bool worker = true,
+    std::optional<std::chrono::milliseconds> timeout = std::nullopt,
+    std::optional<std::chrono::milliseconds> drainLimit = std::nullopt);

@@ -29,7 +29,8 @@ bool Database::IsBusy(int code) {
   return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path, std::chrono::milliseconds busyTimeout) {
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path,
+                                                 std::chrono::milliseconds busyTimeout) {
   if (IsFilePath(path)) CreatePrivateFile(path);
   // Another process may hold the file while it switches to WAL or recovers it; such an open is tried again
   // until the busy timeout has passed.
@@ -42,8 +43,8 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path, std::c
   }
 }
 
-Result<std::unique_ptr<Database>> Database::OpenOnce(const std::string& path, std::chrono::milliseconds busyTimeout,
-                                                     int& code) {
+Result<std::unique_ptr<Database>> Database::OpenOnce(const std::string& path,
+                                                     std::chrono::milliseconds busyTimeout, int& code) {
   sqlite3* raw = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -63,7 +64,8 @@ Result<std::unique_ptr<Database>> Database::OpenOnce(const std::string& path, st
     std::string mode = journal.Step() ? journal.Text(0) : std::string();
     if (mode != "wal" && mode != "memory") {
       return Result<std::unique_ptr<Database>>::Fail(
-          errors::kDatabaseError, "database '" + path + "' cannot use write-ahead logging (mode '" + mode + "')");
+          errors::kDatabaseError,
+          "database '" + path + "' cannot use write-ahead logging (mode '" + mode + "')");
     }
     db->Execute("PRAGMA synchronous = FULL");
     db->Execute("PRAGMA foreign_keys = ON");

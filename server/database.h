@@ -40,8 +40,8 @@ class Database {
 
  private:
   explicit Database(sqlite3* db) : db_(db) {}
-  static Result<std::unique_ptr<Database>> OpenOnce(const std::string& path, std::chrono::milliseconds busyTimeout,
-                                                    int& code);
+  static Result<std::unique_ptr<Database>> OpenOnce(const std::string& path,
+                                                    std::chrono::milliseconds busyTimeout, int& code);
 
   sqlite3* db_;
 };

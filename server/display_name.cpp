@@ -82,15 +82,16 @@ bool HasVisible(const icu::UnicodeString& text) {
 DisplayName::Checked DisplayName::Check(std::string_view text, std::size_t minLength, std::size_t maxLength) {
   Checked checked;
   if (text.size() > kMaxBytes) {
-    checked.problem = "a display name must be " + std::to_string(minLength) + " to " + std::to_string(maxLength) +
-                      " characters long, without the white space around it";
+    checked.problem = "a display name must be " + std::to_string(minLength) + " to " +
+                      std::to_string(maxLength) + " characters long, without the white space around it";
     return checked;
   }
   if (!text::DecodeUtf8(text)) {
     checked.problem = "a display name must be valid UTF-8 text";
     return checked;
   }
-  icu::UnicodeString name = Trimmed(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+  icu::UnicodeString name =
+      Trimmed(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
   for (int32_t i = 0; i < name.length(); i = name.moveIndex32(i, 1)) {
     if (std::optional<std::string> problem = Problem(name.char32At(i))) {
       checked.problem = std::move(problem);
@@ -99,8 +100,8 @@ DisplayName::Checked DisplayName::Check(std::string_view text, std::size_t minLe
   }
   const auto length = static_cast<std::size_t>(name.countChar32());
   if (length < minLength || length > maxLength) {
-    checked.problem = "a display name must be " + std::to_string(minLength) + " to " + std::to_string(maxLength) +
-                      " characters long, without the white space around it";
+    checked.problem = "a display name must be " + std::to_string(minLength) + " to " +
+                      std::to_string(maxLength) + " characters long, without the white space around it";
     return checked;
   }
   if (!HasVisible(name)) {
@@ -114,7 +115,8 @@ DisplayName::Checked DisplayName::Check(std::string_view text, std::size_t minLe
 
 std::string DisplayName::Key(std::string_view text) {
   if (text.size() > kMaxBytes || !text::DecodeUtf8(text)) return {};
-  icu::UnicodeString name = Trimmed(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
+  icu::UnicodeString name =
+      Trimmed(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))));
   if (!HasVisible(name)) return {};
   return Utf8(Fold(Skeleton(Fold(name))));
 }

@@ -1,6 +1,6 @@
-// DisplayName: the rules of the names every player sees on the leaderboard, for all of Unicode. A name is kept
-// as typed (white space around it trimmed); two names are the same name when their keys are equal: NFKC with
-// case folding, then the confusable skeleton, so look-alikes (ä and Ä, full-width letters, composed and
+// DisplayName: the rules of the names every player sees on the leaderboard, for all of Unicode. A name is
+// kept as typed (white space around it trimmed); two names are the same name when their keys are equal: NFKC
+// with case folding, then the confusable skeleton, so look-alikes (ä and Ä, full-width letters, composed and
 // decomposed accents, Cyrillic Р and Latin P) cannot pass for two different players.
 #pragma once
 

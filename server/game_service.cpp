@@ -66,7 +66,8 @@ Result<std::unique_ptr<GameService>> GameService::Open(const std::string& databa
       readers.push_back(std::move(reader).Value());
     }
   }
-  return std::unique_ptr<GameService>(new GameService(std::move(db).Value(), std::move(readers), clock, options));
+  return std::unique_ptr<GameService>(
+      new GameService(std::move(db).Value(), std::move(readers), clock, options));
 }
 
 GameService::GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers,
@@ -128,11 +129,12 @@ Result<T> GameService::GuardedRead(const char* operation, Body&& body) {
 }
 
 std::optional<std::string> GameService::SessionPlayer(std::string_view sessionTicket) {
-  Result<std::string> player = GuardedRead<std::string>("SessionPlayer", [&](Database& db) -> Result<std::string> {
-    Result<Session> session = Authenticate(db, sessionTicket);
-    if (!session) return session.Error();
-    return session.Value().playerId;
-  });
+  Result<std::string> player =
+      GuardedRead<std::string>("SessionPlayer", [&](Database& db) -> Result<std::string> {
+        Result<Session> session = Authenticate(db, sessionTicket);
+        if (!session) return session.Error();
+        return session.Value().playerId;
+      });
   if (!player) return std::nullopt;
   return player.Value();
 }
@@ -361,7 +363,8 @@ Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std:
     DisplayName::Checked name = DisplayName::Check(displayName, kMinDisplayNameLength, kMaxDisplayNameLength);
     if (name.problem) return Refuse<void>(errors::kInvalidParams, *name.problem);
     Transaction transaction(*db_);
-    Statement taken = db_->Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ? AND player_id <> ?");
+    Statement taken =
+        db_->Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ? AND player_id <> ?");
     taken.Bind(1, session.Value().titleId).Bind(2, name.key).Bind(3, session.Value().playerId);
     if (taken.Step()) {
       return Refuse<void>(errors::kNameNotAvailable,
@@ -478,8 +481,7 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboardAroundPlayer(
       return Refuse<Entries>(errors::kAccountNotFound, "no such player in this title");
     }
 
-    Statement own =
-        db.Prepare("SELECT value, reached_seq FROM statistics WHERE player_id = ? AND name = ?");
+    Statement own = db.Prepare("SELECT value, reached_seq FROM statistics WHERE player_id = ? AND name = ?");
     own.Bind(1, target).Bind(2, statisticName);
     if (!own.Step()) return Entries{};
     const std::int64_t value = own.Int(0);

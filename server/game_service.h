@@ -96,16 +96,17 @@ class GameService {
     std::string titleId;
   };
 
-  GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers, const Clock& clock,
-              GameServiceOptions options);
+  GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers,
+              const Clock& clock, GameServiceOptions options);
 
   std::int64_t NowMs() const;
   Result<Session> Authenticate(Database& db, std::string_view sessionTicket);
   bool PlayerExists(Database& db, const std::string& playerId, const std::string& titleId);
   PlayerData ReadPlayerData(Database& db, const std::string& playerId, bool publicOnly);
   std::int64_t DataVersion(Database& db, const std::string& playerId);
-  std::vector<LeaderboardEntry> ReadBoard(Database& db, const std::string& titleId, std::string_view statisticName,
-                                          std::int64_t startPosition, std::int32_t maxResults);
+  std::vector<LeaderboardEntry> ReadBoard(Database& db, const std::string& titleId,
+                                          std::string_view statisticName, std::int64_t startPosition,
+                                          std::int32_t maxResults);
 
   /// Runs one call on the writing connection, in a transaction shared with the calls of other threads (one
   /// sync to disk for all), returning once it is durable; a storage failure becomes an InternalError with one

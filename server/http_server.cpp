@@ -37,13 +37,20 @@ std::string Text(const json& answer) {
 
 const char* NameForStatus(int status) {
   switch (status) {
-    case 400: return errors::kInvalidParams;
-    case 401: return errors::kInvalidSessionTicket;
-    case 404: return errors::kNotFound;
-    case 413: return errors::kDataTooLarge;
-    case 415: return errors::kUnsupportedMediaType;
-    case 429: return errors::kTooManyRequests;
-    default: return status >= 500 ? errors::kInternalError : errors::kInvalidParams;
+    case 400:
+      return errors::kInvalidParams;
+    case 401:
+      return errors::kInvalidSessionTicket;
+    case 404:
+      return errors::kNotFound;
+    case 413:
+      return errors::kDataTooLarge;
+    case 415:
+      return errors::kUnsupportedMediaType;
+    case 429:
+      return errors::kTooManyRequests;
+    default:
+      return status >= 500 ? errors::kInternalError : errors::kInvalidParams;
   }
 }
 
@@ -78,12 +85,13 @@ HttpServer::HttpServer(GameService& service, HttpServerOptions options)
     requestStart = std::chrono::steady_clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  http_->Post(R"(/api/([A-Za-z]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
-    json answer = Answer(request.matches[1], request.body, request.get_header_value("Content-Type"),
-                         request.get_header_value("Authorization"), request.remote_addr);
-    response.status = answer.contains("error") ? StatusFor(answer["error"].value("name", "")) : 200;
-    response.set_content(Text(answer), "application/json");
-  });
+  http_->Post(
+      R"(/api/([A-Za-z]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
+        json answer = Answer(request.matches[1], request.body, request.get_header_value("Content-Type"),
+                             request.get_header_value("Authorization"), request.remote_addr);
+        response.status = answer.contains("error") ? StatusFor(answer["error"].value("name", "")) : 200;
+        response.set_content(Text(answer), "application/json");
+      });
   // Whatever the library answers by itself (unknown path, too large, unreadable) is JSON too.
   http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (!response.body.empty() && response.get_header_value("Content-Type") == "application/json") return;
@@ -106,7 +114,8 @@ HttpServer::HttpServer(GameService& service, HttpServerOptions options)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     }
     std::fprintf(stderr, "access: %s %s %s %d %zu %.1fms\n", request.remote_addr.c_str(),
-                 request.method.substr(0, 10).c_str(), path.c_str(), response.status, response.body.size(), ms);
+                 request.method.substr(0, 10).c_str(), path.c_str(), response.status, response.body.size(),
+                 ms);
   });
 }
 
@@ -114,12 +123,12 @@ HttpServer::~HttpServer() = default;
 
 int HttpServer::StatusFor(const std::string& errorName) {
   static const std::pair<const char*, int> kStatuses[] = {
-      {errors::kInvalidParams, 400},        {errors::kInvalidSessionTicket, 401},
-      {errors::kNotAuthorized, 403},        {errors::kAccountNotFound, 404},
-      {errors::kUnknownOperation, 404},     {errors::kNotFound, 404},
-      {errors::kNameNotAvailable, 409},     {errors::kVersionMismatch, 409},
-      {errors::kDataTooLarge, 413},         {errors::kUnsupportedMediaType, 415},
-      {errors::kTooManyRequests, 429},      {errors::kDatabaseError, 503},
+      {errors::kInvalidParams, 400},    {errors::kInvalidSessionTicket, 401},
+      {errors::kNotAuthorized, 403},    {errors::kAccountNotFound, 404},
+      {errors::kUnknownOperation, 404}, {errors::kNotFound, 404},
+      {errors::kNameNotAvailable, 409}, {errors::kVersionMismatch, 409},
+      {errors::kDataTooLarge, 413},     {errors::kUnsupportedMediaType, 415},
+      {errors::kTooManyRequests, 429},  {errors::kDatabaseError, 503},
   };
   for (const auto& [name, status] : kStatuses) {
     if (errorName == name) return status;
@@ -139,8 +148,8 @@ Result<int> HttpServer::Bind() {
     port = 0;
   }
   if (port == 0) {
-    return Result<int>::Fail(errors::kInternalError, "cannot listen on " + options_.host + ":" +
-                                                         std::to_string(options_.port));
+    return Result<int>::Fail(errors::kInternalError,
+                             "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
   return port;
 }
@@ -156,7 +165,8 @@ void HttpServer::Stop() {
 json HttpServer::Answer(const std::string& operation, const std::string& body, const std::string& contentType,
                         const std::string& authorization, const std::string& address) {
   if (contentType.rfind("application/json", 0) != 0) {
-    return ErrorAnswer(errors::kUnsupportedMediaType, "the body must be JSON (Content-Type: application/json)");
+    return ErrorAnswer(errors::kUnsupportedMediaType,
+                       "the body must be JSON (Content-Type: application/json)");
   }
   if (TextNestsDeeperThan(body, ServiceApi::kMaxRequestDepth)) {
     return ErrorAnswer(errors::kInvalidParams, "the request nests too deeply");
@@ -192,13 +202,15 @@ std::optional<ServiceError> HttpServer::Limit(const std::string& operation, cons
     const json& title = request.value("titleId", json());
     if (device.is_string() && title.is_string()) {
       const std::string who = title.get<std::string>() + '\n' + device.get<std::string>();
-      if (!loginsByPlayer_.Allow(ToHex(Sha256::Of(who)))) return ServiceError{errors::kTooManyRequests, kWait};
+      if (!loginsByPlayer_.Allow(ToHex(Sha256::Of(who))))
+        return ServiceError{errors::kTooManyRequests, kWait};
     }
     return std::nullopt;
   }
   if (!IsWrite(operation)) return std::nullopt;
   if (!writesByAddress_.Allow(address)) return ServiceError{errors::kTooManyRequests, kWait};
-  if (std::optional<std::string> player = service_.SessionPlayer(request["sessionTicket"].get<std::string>())) {
+  if (std::optional<std::string> player =
+          service_.SessionPlayer(request["sessionTicket"].get<std::string>())) {
     if (!writesByPlayer_.Allow(*player)) return ServiceError{errors::kTooManyRequests, kWait};
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
-// HttpServer: the game service as an HTTP/1.1 service with JSON bodies. Each operation of the service protocol
-// is "POST /api/<operation>"; the session ticket travels in "Authorization: Bearer <ticket>", never in the path
-// or a log line. Logins and writes are rate-limited per player and per address; every answer is JSON.
+// HttpServer: the game service as an HTTP/1.1 service with JSON bodies. Each operation of the service
+// protocol is "POST /api/<operation>"; the session ticket travels in "Authorization: Bearer <ticket>", never
+// in the path or a log line. Logins and writes are rate-limited per player and per address; every answer is
+// JSON.
 #pragma once
 
 #include <chrono>
@@ -58,7 +59,6 @@ class HttpServer {
   static int StatusFor(const std::string& errorName);
 
  private:
-
   nlohmann::json Answer(const std::string& operation, const std::string& body, const std::string& contentType,
                         const std::string& authorization, const std::string& address);
   std::optional<ServiceError> Limit(const std::string& operation, const nlohmann::json& request,

@@ -16,8 +16,8 @@ bool NestedDeeperThan(const nlohmann::json& root, std::size_t limit);
 
 namespace server {
 
-/// The same test on JSON text before it is parsed, so a hostile document is refused before any of it is built;
-/// brackets inside strings do not count.
+/// The same test on JSON text before it is parsed, so a hostile document is refused before any of it is
+/// built; brackets inside strings do not count.
 bool TextNestsDeeperThan(std::string_view text, std::size_t limit);
 
 }  // namespace server

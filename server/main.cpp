@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "server/game_service.h"
 #include "server/http_server.h"
@@ -19,16 +19,17 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: chroma_volley_server [--listen HOST:PORT] [--database FILE] [--title ID]\n"
-               "                            [--cert FILE --key FILE] [--threads N] [--readers N]\n"
-               "                            [--rate-window SECONDS] [--player-logins N] [--address-logins N]\n"
-               "                            [--player-writes N] [--address-writes N] [--session-seconds N]\n"
-               "  --listen    address to serve on (127.0.0.1:8640); port 0 takes a free port\n"
-               "  --database  the SQLite file ($XDG_DATA_HOME/chroma-volley-server/backend.sqlite)\n"
-               "  --title     the one title whose players may log in (any when unset)\n"
-               "  --cert/--key  serve TLS with this certificate and private key (PEM)\n"
-               "  rate limits count calls per window; 0 turns one off\n");
+  std::fprintf(
+      stderr,
+      "usage: chroma_volley_server [--listen HOST:PORT] [--database FILE] [--title ID]\n"
+      "                            [--cert FILE --key FILE] [--threads N] [--readers N]\n"
+      "                            [--rate-window SECONDS] [--player-logins N] [--address-logins N]\n"
+      "                            [--player-writes N] [--address-writes N] [--session-seconds N]\n"
+      "  --listen    address to serve on (127.0.0.1:8640); port 0 takes a free port\n"
+      "  --database  the SQLite file ($XDG_DATA_HOME/chroma-volley-server/backend.sqlite)\n"
+      "  --title     the one title whose players may log in (any when unset)\n"
+      "  --cert/--key  serve TLS with this certificate and private key (PEM)\n"
+      "  rate limits count calls per window; 0 turns one off\n");
 }
 
 std::optional<long long> Number(const char* text, long long low, long long high) {

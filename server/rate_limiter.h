@@ -16,7 +16,8 @@ class RateLimiter {
   RateLimiter(std::size_t limit, std::chrono::milliseconds window) : limit_(limit), window_(window) {}
 
   /// Counts a call of the key at the time now; false when the key has used up its window.
-  bool Allow(const std::string& key, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+  bool Allow(const std::string& key,
+             std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
  private:
   // Counters of one window at most; a hostile stream of new keys is bounded by clearing them early.

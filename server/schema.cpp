@@ -97,7 +97,8 @@ void AddNameKeys(Database& db) {
     set.Run();
     set.Reset();
   }
-  db.Execute("CREATE UNIQUE INDEX players_name_key ON players (title_id, name_key) WHERE name_key IS NOT NULL;");
+  db.Execute(
+      "CREATE UNIQUE INDEX players_name_key ON players (title_id, name_key) WHERE name_key IS NOT NULL;");
 }
 
 std::int64_t QueryInt(Database& db, const char* sql) {

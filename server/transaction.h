@@ -15,7 +15,8 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  /// Makes the changes durable (inside a shared transaction: keeps them for its commit); throws StorageFailure.
+  /// Makes the changes durable (inside a shared transaction: keeps them for its commit); throws
+  /// StorageFailure.
   void Commit();
 
  private:

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 bool ReadReadyLine(int fd, std::string& line, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd wait{fd, POLLIN, 0};
     if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -39,7 +40,8 @@ bool ReadReadyLine(int fd, std::string& line, std::chrono::milliseconds limit) {
 // Holds the server as long as the transport to it lives.
 class ServedTransport final : public BackendTransport {
  public:
-  ServedTransport() : transport_(MakeHttpTransport(server_.Url(), /*worker=*/false, std::chrono::seconds(30))) {}
+  ServedTransport()
+      : transport_(MakeHttpTransport(server_.Url(), /*worker=*/false, std::chrono::seconds(30))) {}
   void Send(const std::string& operation, nlohmann::json request,
             std::function<void(nlohmann::json)> done) override {
     transport_->Send(operation, std::move(request), std::move(done));

@@ -1,5 +1,6 @@
-// A chroma_volley_server of a test's own: the real program, started on a free loopback port with a database in
-// a fresh folder, stopped (or killed) by the test. Readiness is the line the server prints once it listens.
+// A chroma_volley_server of a test's own: the real program, started on a free loopback port with a database
+// in a fresh folder, stopped (or killed) by the test. Readiness is the line the server prints once it
+// listens.
 #pragma once
 
 #include <sys/types.h>
@@ -18,7 +19,8 @@ class TestServer {
   /// Starts the server; extra arguments follow the address and the database. Running() is false (and the
   /// reason on standard error) when it does not come up.
   explicit TestServer(std::vector<std::string> arguments = {});
-  /// Stops it with SIGTERM when it still runs (an unclean end goes to standard error), and removes its folder.
+  /// Stops it with SIGTERM when it still runs (an unclean end goes to standard error), and removes its
+  /// folder.
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -45,8 +47,8 @@ class TestServer {
 };
 
 /// The backend of the online and screen tests: the embedded service in memory, or, when the environment sets
-/// CV_TEST_BACKEND=http, a test server of its own reached over HTTP. Either answers inside Send, so every reply
-/// comes in the next frame.
+/// CV_TEST_BACKEND=http, a test server of its own reached over HTTP. Either answers inside Send, so every
+/// reply comes in the next frame.
 std::shared_ptr<BackendTransport> MakeTestBackend();
 /// True when the tests run against a server.
 bool TestBackendIsHttp();

@@ -1,5 +1,7 @@
 // The client over HTTP: the ticket in a header, and a dead, slow, refusing or garbled server turned into each
 // call's error report while the frame loop goes on.
+#include "online/http_transport.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,7 +15,6 @@
 
 #include "engine/harness.h"
 #include "online/backend_client.h"
-#include "online/http_transport.h"
 #include "test_server.h"
 
 namespace {
@@ -66,7 +67,8 @@ class StubServer {
 class HttpClient : public ::testing::Test {
  protected:
   /// Logs in through a client on the transport; the error report, or "" on success.
-  std::string LoginReport(std::shared_ptr<BackendTransport> transport, const std::string& device = "http-client") {
+  std::string LoginReport(std::shared_ptr<BackendTransport> transport,
+                          const std::string& device = "http-client") {
     BackendClient& client = BackendClient::Use(std::move(transport));
     client.TitleId = "CHROMAVOLLEY";
     std::optional<std::string> report;
@@ -98,11 +100,13 @@ TEST_F(HttpClient, TheTicketTravelsInTheAuthorizationHeaderOnly) {
   });
   BackendClient& client = BackendClient::Use(MakeHttpTransport(stub.Url(), /*worker=*/true, 5s));
   bool loggedIn = false, read = false;
-  client.LoginWithAndroidDeviceID("device", true, [&](const LoginResult&) { loggedIn = true; },
-                                  [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+  client.LoginWithAndroidDeviceID(
+      "device", true, [&](const LoginResult&) { loggedIn = true; },
+      [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
   ASSERT_TRUE(h.StepUntil([&] { return loggedIn; }, kFrames));
-  client.GetUserData("", std::nullopt, [&](const GetUserDataResult&) { read = true; },
-                     [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+  client.GetUserData(
+      "", std::nullopt, [&](const GetUserDataResult&) { read = true; },
+      [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
   ASSERT_TRUE(h.StepUntil([&] { return read; }, kFrames));
   std::lock_guard lock(mutex);
   EXPECT_EQ(path, "/api/GetUserData");
@@ -121,7 +125,8 @@ TEST_F(HttpClient, ADeadServerGivesEachCallItsErrorReport) {
   }
   ASSERT_TRUE(h.StepUntil([&] { return reports.size() == 3; }, kFrames));
   for (const std::string& report : reports) {
-    EXPECT_THAT(report, StartsWith("LoginWithDevice: ServiceUnavailable: no answer from the backend at " + url));
+    EXPECT_THAT(report,
+                StartsWith("LoginWithDevice: ServiceUnavailable: no answer from the backend at " + url));
   }
 }
 

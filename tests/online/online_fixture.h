@@ -24,8 +24,8 @@
 #include "engine/ui.h"
 #include "gameplay/turret.h"
 #include "online/backend_client.h"
-#include "test_server.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 namespace online_test {
 

@@ -1,4 +1,6 @@
 // Requests still queued when the game quits: the worker finishes them within its limit and logs the rest.
+#include "online/request_worker.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "engine/log.h"
-#include "online/request_worker.h"
 
 namespace {
 

@@ -32,8 +32,8 @@ struct Game {
 // Starts the headless game as the device against the server, logging the leaderboard once it has logged in.
 void Launch(Game& game, const std::string& url) {
   fs::create_directories(game.home);
-  std::vector<std::string> args{CV_GAME_BINARY, "--headless", "--frames", "240", "--device-id", game.device,
-                                "--log-leaderboard"};
+  std::vector<std::string> args{CV_GAME_BINARY, "--headless", "--frames",         "240",
+                                "--device-id",  game.device,  "--log-leaderboard"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -87,8 +87,9 @@ TEST(TwoGames, ThroughOneServerEachSeesTheOtherOnTheLeaderboard) {
         device, false,
         [&, device = device, score = score](const LoginResult& login) {
           ids[device] = login.PlayFabId;
-          player.UpdatePlayerStatistics({{"每日最高分数排行榜", score}}, [&](const bool&) { done = true; },
-                                        [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+          player.UpdatePlayerStatistics(
+              {{"每日最高分数排行榜", score}}, [&](const bool&) { done = true; },
+              [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
         },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     ASSERT_TRUE(h.StepUntil([&] { return done; }, 10)) << device << " is not a player of the server";

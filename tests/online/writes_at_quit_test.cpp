@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -61,10 +61,10 @@ TEST_P(WritesAtQuit, ReachTheDatabaseBeforeTheTransportGoes) {
     ASSERT_TRUE(login.contains("data")) << login.dump();
     std::string ticket = login["data"]["sessionTicket"];
     for (int i = 0; i < writes; ++i) {
-      transport->Send(
-          "UpdateUserData",
-          {{"sessionTicket", ticket}, {"data", {{"slot" + std::to_string(i % kSlots), "value" + std::to_string(i)}}}},
-          [](json) {});
+      transport->Send("UpdateUserData",
+                      {{"sessionTicket", ticket},
+                       {"data", {{"slot" + std::to_string(i % kSlots), "value" + std::to_string(i)}}}},
+                      [](json) {});
     }
     // The game quits with the writes still queued.
   }
@@ -83,7 +83,8 @@ TEST_P(WritesAtQuit, ReachTheDatabaseBeforeTheTransportGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Queued, WritesAtQuit, ::testing::Values(1, 200),
                          [](const ::testing::TestParamInfo<int>& p) {
-                           return p.param == 1 ? std::string("OneWrite") : "BurstOf" + std::to_string(p.param);
+                           return p.param == 1 ? std::string("OneWrite")
+                                               : "BurstOf" + std::to_string(p.param);
                          });
 
 // The database holds every player's private data: its folder and files are their owner's alone.

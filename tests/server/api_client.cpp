@@ -33,7 +33,8 @@ Answer ApiClient::Call(const std::string& operation, const json& request, const 
 }
 
 std::string ApiClient::Login(const std::string& device, std::string* playerId, const std::string& titleId) {
-  Answer login = Call("LoginWithDevice", {{"titleId", titleId}, {"deviceId", device}, {"createAccount", true}});
+  Answer login =
+      Call("LoginWithDevice", {{"titleId", titleId}, {"deviceId", device}, {"createAccount", true}});
   if (!login.Ok()) return "";
   if (playerId != nullptr) *playerId = login.body["data"]["playerId"];
   return login.body["data"]["sessionTicket"];

@@ -20,19 +20,30 @@ using cv_test::Answer;
 using cv_test::ApiClient;
 using nlohmann::json;
 
-const char* const kOperations[] = {"LoginWithDevice",  "GetUserData",    "UpdateUserData",
-                                   "UpdateDisplayName", "UpdateStatistics", "GetLeaderboard",
-                                   "GetLeaderboardAroundPlayer", "SetEntityObjects"};
+const char* const kOperations[] = {"LoginWithDevice",
+                                   "GetUserData",
+                                   "UpdateUserData",
+                                   "UpdateDisplayName",
+                                   "UpdateStatistics",
+                                   "GetLeaderboard",
+                                   "GetLeaderboardAroundPlayer",
+                                   "SetEntityObjects"};
 
 // A JSON value of a random kind, which no field of the protocol takes whole.
 json WrongValue(std::mt19937& random) {
   switch (random() % 6) {
-    case 0: return nullptr;
-    case 1: return static_cast<double>(random()) / 3.0;
-    case 2: return json::array({1, "two", nullptr});
-    case 3: return json{{"nested", {{"deeper", true}}}};
-    case 4: return static_cast<std::int64_t>(random()) * 1'000'000'000LL;
-    default: return false;
+    case 0:
+      return nullptr;
+    case 1:
+      return static_cast<double>(random()) / 3.0;
+    case 2:
+      return json::array({1, "two", nullptr});
+    case 3:
+      return json{{"nested", {{"deeper", true}}}};
+    case 4:
+      return static_cast<std::int64_t>(random()) * 1'000'000'000LL;
+    default:
+      return false;
   }
 }
 
@@ -60,12 +71,18 @@ Malformed Make(std::mt19937& random, const std::string& ticket) {
     }
     case 1: {
       m.kind = "wrong field types";
-      json body = {{"titleId", WrongValue(random)}, {"deviceId", WrongValue(random)},
-                   {"data", WrongValue(random)},    {"displayName", WrongValue(random)},
-                   {"statistics", WrongValue(random)}, {"statisticName", WrongValue(random)},
-                   {"maxResults", WrongValue(random)}, {"objects", WrongValue(random)},
-                   {"keys", 5},                     {"startPosition", WrongValue(random)},
-                   {"entityId", 5},                 {"playerId", 7}};
+      json body = {{"titleId", WrongValue(random)},
+                   {"deviceId", WrongValue(random)},
+                   {"data", WrongValue(random)},
+                   {"displayName", WrongValue(random)},
+                   {"statistics", WrongValue(random)},
+                   {"statisticName", WrongValue(random)},
+                   {"maxResults", WrongValue(random)},
+                   {"objects", WrongValue(random)},
+                   {"keys", 5},
+                   {"startPosition", WrongValue(random)},
+                   {"entityId", 5},
+                   {"playerId", 7}};
       m.body = body.dump();
       break;
     }
@@ -81,7 +98,8 @@ Malformed Make(std::mt19937& random, const std::string& ticket) {
       break;
     case 4:
       m.kind = "invalid UTF-8";
-      m.body = "{\"titleId\":\"CHROMAVOLLEY\",\"deviceId\":\"\xC0\xAF\xFF\",\"displayName\":\"\xED\xA0\x80\"}";
+      m.body =
+          "{\"titleId\":\"CHROMAVOLLEY\",\"deviceId\":\"\xC0\xAF\xFF\",\"displayName\":\"\xED\xA0\x80\"}";
       break;
     case 5: {
       m.kind = "deeply nested";
@@ -115,7 +133,9 @@ Malformed Make(std::mt19937& random, const std::string& ticket) {
       json body = {{"titleId", "CHROMAVOLLEY"},
                    {"deviceId", std::string(200, 'x')},
                    {"data", {{"", "v"}}},
-                   {"displayName", "\xE2\x80\xAE" "abc"},
+                   {"displayName",
+                    "\xE2\x80\xAE"
+                    "abc"},
                    {"statistics", json::array()},
                    {"statisticName", ""},
                    {"maxResults", 1000},

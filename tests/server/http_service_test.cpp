@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <random>
@@ -51,12 +51,14 @@ TEST(HttpService, AnswersEveryOperationAndLogsEachRequestWithoutSecrets) {
   ASSERT_FALSE(ticket.empty()) << server.Log();
   EXPECT_TRUE(api.Call("UpdateUserData", {{"data", {{"UserData", "{}"}}}}, ticket).Ok());
   EXPECT_TRUE(api.Call("UpdateDisplayName", {{"displayName", "Network Player"}}, ticket).Ok());
-  EXPECT_TRUE(api.Call("UpdateStatistics", {{"statistics", {{{"name", "score"}, {"value", 9}}}}}, ticket).Ok());
-  Answer board = api.Call("GetLeaderboard", {{"statisticName", "score"}, {"startPosition", 0}, {"maxResults", 10}},
-                          ticket);
+  EXPECT_TRUE(
+      api.Call("UpdateStatistics", {{"statistics", {{{"name", "score"}, {"value", 9}}}}}, ticket).Ok());
+  Answer board = api.Call("GetLeaderboard",
+                          {{"statisticName", "score"}, {"startPosition", 0}, {"maxResults", 10}}, ticket);
   ASSERT_TRUE(board.Ok());
   EXPECT_EQ(board.body["data"]["leaderboard"][0]["displayName"], "Network Player");
-  EXPECT_TRUE(api.Call("GetLeaderboardAroundPlayer", {{"statisticName", "score"}, {"maxResults", 1}}, ticket).Ok());
+  EXPECT_TRUE(
+      api.Call("GetLeaderboardAroundPlayer", {{"statisticName", "score"}, {"maxResults", 1}}, ticket).Ok());
   EXPECT_TRUE(api.Call("GetUserData", json::object(), ticket).Ok());
   EXPECT_TRUE(api.Call("SetEntityObjects",
                        {{"entityId", playerId},
@@ -83,7 +85,8 @@ TEST(HttpService, PlayersReachOnlyWhatIsTheirsOrPublic) {
   const std::string other = api.Login("http-other", &otherId);
   ASSERT_FALSE(owner.empty());
   ASSERT_TRUE(api.Call("UpdateUserData", {{"data", {{"secret", "private"}}}}, owner).Ok());
-  ASSERT_TRUE(api.Call("UpdateUserData", {{"data", {{"colour", "[1,2,3]"}}}, {"permission", "public"}}, owner).Ok());
+  ASSERT_TRUE(
+      api.Call("UpdateUserData", {{"data", {{"colour", "[1,2,3]"}}}, {"permission", "public"}}, owner).Ok());
 
   Answer read = api.Call("GetUserData", {{"playerId", ownerId}}, other);
   ASSERT_TRUE(read.Ok());
@@ -97,7 +100,8 @@ TEST(HttpService, PlayersReachOnlyWhatIsTheirsOrPublic) {
   EXPECT_EQ(write.status, 403);
   EXPECT_EQ(write.ErrorName(), "NotAuthorized");
   // The ticket counts only in the header; one in the body is not read.
-  Answer inBody = api.Call("UpdateUserData", {{"sessionTicket", owner}, {"data", {{"secret", "overwritten"}}}});
+  Answer inBody =
+      api.Call("UpdateUserData", {{"sessionTicket", owner}, {"data", {{"secret", "overwritten"}}}});
   EXPECT_EQ(inBody.status, 401);
   Answer forged = api.Call("GetUserData", json::object(), std::string(64, 'a'));
   EXPECT_EQ(forged.status, 401);
@@ -134,11 +138,12 @@ TEST_P(HttpRateLimit, PastTheLimitTheAnswerIs429AndNothingChanges) {
   ApiClient api(server.Port());
   const std::string ticket = limit.writes ? api.Login("limited-device") : "";
   for (int i = 0; i <= limit.allowed; ++i) {
-    Answer answer =
-        limit.writes ? api.Call("UpdateUserData", {{"data", {{"count", std::to_string(i)}}}}, ticket)
-                     : api.Call("LoginWithDevice", {{"titleId", "CHROMAVOLLEY"},
-                                                    {"deviceId", limit.sameDevice ? "same" : "device-" + std::to_string(i)},
-                                                    {"createAccount", true}});
+    Answer answer = limit.writes
+                        ? api.Call("UpdateUserData", {{"data", {{"count", std::to_string(i)}}}}, ticket)
+                        : api.Call("LoginWithDevice",
+                                   {{"titleId", "CHROMAVOLLEY"},
+                                    {"deviceId", limit.sameDevice ? "same" : "device-" + std::to_string(i)},
+                                    {"createAccount", true}});
     if (i < limit.allowed) {
       EXPECT_TRUE(answer.Ok()) << i << ": " << answer.body.dump();
     } else {
@@ -266,11 +271,12 @@ TEST(HttpService, KilledTwentyTimesDuringWritesLosesNothingAcknowledged) {
   ApiClient api(server.Port());
   std::size_t checked = 0;
   for (const auto& [device, values] : acknowledged) {
-    Answer login =
-        api.Call("LoginWithDevice", {{"titleId", "CHROMAVOLLEY"}, {"deviceId", device}, {"createAccount", false}});
+    Answer login = api.Call("LoginWithDevice",
+                            {{"titleId", "CHROMAVOLLEY"}, {"deviceId", device}, {"createAccount", false}});
     ASSERT_TRUE(login.Ok()) << device;
     for (const auto& [key, value] : values) {
-      EXPECT_EQ(login.body["data"]["playerData"][key].value("value", "<lost>"), value) << device << " " << key;
+      EXPECT_EQ(login.body["data"]["playerData"][key].value("value", "<lost>"), value)
+          << device << " " << key;
       ++checked;
     }
   }
@@ -297,15 +303,16 @@ TEST(HttpService, ServesTlsWithACertificateAndKey) {
 
   httplib::SSLClient tls("127.0.0.1", server.Port());
   tls.enable_server_certificate_verification(false);
-  httplib::Result login = tls.Post("/api/LoginWithDevice",
-                                   R"({"titleId":"CHROMAVOLLEY","deviceId":"tls-device","createAccount":true})",
-                                   "application/json");
+  httplib::Result login = tls.Post(
+      "/api/LoginWithDevice", R"({"titleId":"CHROMAVOLLEY","deviceId":"tls-device","createAccount":true})",
+      "application/json");
   ASSERT_TRUE(login) << httplib::to_string(login.error());
   EXPECT_EQ(login->status, 200);
   EXPECT_THAT(login->body, HasSubstr("sessionTicket"));
-  Answer plain = ApiClient(server.Port(), 5).Call("LoginWithDevice", {{"titleId", "CHROMAVOLLEY"},
-                                                                   {"deviceId", "plain-device"},
-                                                                   {"createAccount", true}});
+  Answer plain =
+      ApiClient(server.Port(), 5)
+          .Call("LoginWithDevice",
+                {{"titleId", "CHROMAVOLLEY"}, {"deviceId", "plain-device"}, {"createAccount", true}});
   EXPECT_EQ(plain.status, 0) << "a plain request was answered";
   EXPECT_EQ(server.Stop(), 0);
   std::filesystem::remove_all(dir);

@@ -91,7 +91,8 @@ TEST_P(OpenRace, EveryProcessOpensTheFileAndItsWriteLands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, OpenRace,
-                         ::testing::Values(RaceCase{"FreshFile", false, 80}, RaceCase{"ExistingFile", true, 400}),
+                         ::testing::Values(RaceCase{"FreshFile", false, 80},
+                                           RaceCase{"ExistingFile", true, 400}),
                          [](const ::testing::TestParamInfo<RaceCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -48,8 +48,9 @@ void RunClient(int port, int operations, std::uint32_t seed, ClientRecord& recor
     if (!answer.Ok()) Note(record, operation, answer);
     return answer;
   };
-  Answer login = Timed("LoginWithDevice",
-                       {{"titleId", "CHROMAVOLLEY"}, {"deviceId", record.device}, {"createAccount", true}}, "");
+  Answer login =
+      Timed("LoginWithDevice",
+            {{"titleId", "CHROMAVOLLEY"}, {"deviceId", record.device}, {"createAccount", true}}, "");
   if (!login.Ok()) return;
   const std::string ticket = login.body["data"]["sessionTicket"];
   record.playerId = login.body["data"]["playerId"];
@@ -59,21 +60,24 @@ void RunClient(int port, int operations, std::uint32_t seed, ClientRecord& recor
       const std::string key = "key" + std::to_string(random() % 20);
       const std::string value = record.device + "/" + std::to_string(i);
       const bool isPublic = random() % 2 == 0;
-      if (Timed("UpdateUserData", {{"data", {{key, value}}}, {"permission", isPublic ? "public" : "private"}}, ticket)
+      if (Timed("UpdateUserData", {{"data", {{key, value}}}, {"permission", isPublic ? "public" : "private"}},
+                ticket)
               .Ok()) {
         record.acknowledged[key] = value;
         ++record.writes;
       }
     } else if (kind < 6) {
       const std::int32_t score = static_cast<std::int32_t>(random() % 100000);
-      if (Timed("UpdateStatistics", {{"statistics", {{{"name", kStatistic}, {"value", score}}}}}, ticket).Ok()) {
+      if (Timed("UpdateStatistics", {{"statistics", {{{"name", kStatistic}, {"value", score}}}}}, ticket)
+              .Ok()) {
         record.bestScore = std::max(record.bestScore, score);
         ++record.writes;
       }
     } else if (kind < 8) {
       Timed("GetUserData", json::object(), ticket);
     } else if (kind < 9) {
-      Timed("GetLeaderboard", {{"statisticName", kStatistic}, {"startPosition", 0}, {"maxResults", 100}}, ticket);
+      Timed("GetLeaderboard", {{"statisticName", kStatistic}, {"startPosition", 0}, {"maxResults", 100}},
+            ticket);
     } else {
       Timed("GetLeaderboardAroundPlayer", {{"statisticName", kStatistic}, {"maxResults", 10}}, ticket);
     }
@@ -86,7 +90,8 @@ std::size_t Lost(int port, ClientRecord& record) {
   ApiClient api(port);
   std::string ticket = api.Login(record.device);
   Answer data = api.Call("GetUserData", json::object(), ticket);
-  Answer rank = api.Call("GetLeaderboardAroundPlayer", {{"statisticName", kStatistic}, {"maxResults", 1}}, ticket);
+  Answer rank =
+      api.Call("GetLeaderboardAroundPlayer", {{"statisticName", kStatistic}, {"maxResults", 1}}, ticket);
   if (!data.Ok() || !rank.Ok()) return record.acknowledged.size() + (record.bestScore >= 0 ? 1 : 0);
   std::size_t lost = 0;
   const json& stored = data.body["data"]["playerData"];

@@ -200,7 +200,8 @@ TEST_F(StorageTest, NamesStoredUnderTheFirstLayoutKeepWorking) {
       "CREATE UNIQUE INDEX players_display_name ON players (title_id, display_name COLLATE NOCASE)"
       "  WHERE display_name <> '';"
       "UPDATE players SET display_name = 'Jäger' WHERE created_at = (SELECT MIN(created_at) FROM players);"
-      "UPDATE players SET display_name = 'JÄGER' WHERE created_at = (SELECT MIN(created_at) + 1000 FROM players);"
+      "UPDATE players SET display_name = 'JÄGER' WHERE created_at = (SELECT MIN(created_at) + 1000 FROM "
+      "players);"
       "UPDATE players SET display_name = 'Pla\u200Byer' WHERE display_name = '';"
       "PRAGMA user_version = 1;");
   std::unique_ptr<GameService> service = OpenService();

@@ -255,16 +255,15 @@ TEST_P(LookAlikeNames, TheSecondIsNotAvailable) {
   EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, pair.first));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, LookAlikeNames,
-    ::testing::Values(LookAlike{"AsciiCase", "Player", "PLAYER"},
-                      LookAlike{"UmlautCase", "Jäger", "JÄGER"},
-                      LookAlike{"FullWidth", "Player", "\xEF\xBC\xB0layer"},
-                      LookAlike{"ComposedAndDecomposed", "Caf\xC3\xA9", "Cafe\xCC\x81"},
-                      LookAlike{"TrailingSpace", "Player", "Player "},
-                      LookAlike{"ZeroWidthSpace", "Player", "Pla\xE2\x80\x8Byer"},
-                      LookAlike{"CyrillicEr", "Player", "\xD0\xA0layer"}),
-    [](const ::testing::TestParamInfo<LookAlike>& p) { return p.param.label; });
+INSTANTIATE_TEST_SUITE_P(Pairs, LookAlikeNames,
+                         ::testing::Values(LookAlike{"AsciiCase", "Player", "PLAYER"},
+                                           LookAlike{"UmlautCase", "Jäger", "JÄGER"},
+                                           LookAlike{"FullWidth", "Player", "\xEF\xBC\xB0layer"},
+                                           LookAlike{"ComposedAndDecomposed", "Caf\xC3\xA9", "Cafe\xCC\x81"},
+                                           LookAlike{"TrailingSpace", "Player", "Player "},
+                                           LookAlike{"ZeroWidthSpace", "Player", "Pla\xE2\x80\x8Byer"},
+                                           LookAlike{"CyrillicEr", "Player", "\xD0\xA0layer"}),
+                         [](const ::testing::TestParamInfo<LookAlike>& p) { return p.param.label; });
 
 TEST_F(DisplayNameTest, NamesWithoutAVisibleCharacterOrWithHiddenOnesAreRefusedWithTheReason) {
   struct Case {
@@ -278,16 +277,26 @@ TEST_F(DisplayNameTest, NamesWithoutAVisibleCharacterOrWithHiddenOnesAreRefusedW
       {"zero-width spaces only", "\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B", "format or text-direction"},
       {"combining marks only", "\xCC\x81\xCC\x81\xCC\x81", "visible character"},
       {"Hangul fillers only", "\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", "visible character"},
-      {"right-to-left override", "abc\xE2\x80\xAE" "def", "format or text-direction"},
-      {"right-to-left isolate", "abc\xE2\x81\xA7" "def", "format or text-direction"},
-      {"line separator", "abc\xE2\x80\xA8" "def", "control characters"},
+      {"right-to-left override",
+       "abc\xE2\x80\xAE"
+       "def",
+       "format or text-direction"},
+      {"right-to-left isolate",
+       "abc\xE2\x81\xA7"
+       "def",
+       "format or text-direction"},
+      {"line separator",
+       "abc\xE2\x80\xA8"
+       "def",
+       "control characters"},
       {"tab inside", "ab\tcd", "control characters"},
   };
   for (const Case& c : cases) {
     Result<void> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
     ASSERT_FALSE(update) << c.label;
     EXPECT_EQ(update.Error().name, "InvalidParams") << c.label;
-    EXPECT_NE(update.Error().message.find(c.reason), std::string::npos) << c.label << ": " << update.Error().message;
+    EXPECT_NE(update.Error().message.find(c.reason), std::string::npos)
+        << c.label << ": " << update.Error().message;
     EXPECT_EQ(NameOf("android-alice"), "Alice") << c.label;
   }
 }

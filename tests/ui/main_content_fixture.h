@@ -18,8 +18,8 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "online/backend_client.h"
-#include "test_server.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 namespace ui_test {
 

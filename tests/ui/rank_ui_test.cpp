@@ -19,8 +19,8 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "online/backend_client.h"
-#include "test_server.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
