@@ -32,6 +32,7 @@ void BM_ServerLoad(benchmark::State& state) {
     p99 = std::max(p99, figures.p99Ms);
     errors += static_cast<double>(figures.errors);
     lost += static_cast<double>(figures.lostWrites);
+    if (!figures.problems.empty()) state.SetLabel(figures.problems.front());
     server.Stop();
     state.ResumeTiming();
   }

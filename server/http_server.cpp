@@ -1,6 +1,7 @@
 #include "server/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <cstdio>
@@ -76,6 +77,13 @@ HttpServer::HttpServer(GameService& service, HttpServerOptions options)
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http_->set_payload_max_length(ServiceApi::kMaxRequestBytes);
   http_->set_tcp_nodelay(true);
+  // The library listens with a backlog of 5; the socket is kept so Bind can give it a backlog fit for many
+  // players connecting at once. These options replace the library's own, so the address reuse is set here.
+  http_->set_socket_options([this](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket_ = socket;
+  });
   // An idle connection holds a worker; a short keep-alive also bounds how long a stop waits for it.
   http_->set_keep_alive_timeout(2);
   http_->set_read_timeout(10);
@@ -151,6 +159,8 @@ Result<int> HttpServer::Bind() {
     return Result<int>::Fail(errors::kInternalError,
                              "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
+  // Listening again on a listening socket only changes its backlog.
+  if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
   return port;
 }
 

@@ -72,6 +72,7 @@ class HttpServer {
   RateLimiter loginsByAddress_;
   RateLimiter writesByPlayer_;
   RateLimiter writesByAddress_;
+  int listenSocket_ = -1;
 };
 
 }  // namespace server

@@ -20,7 +20,10 @@ Answer ApiClient::Raw(const std::string& method, const std::string& path, const 
                                ? http_->Post(path.c_str(), headers, body, contentType)
                                : http_->Post(path.c_str(), headers, body.data(), body.size(), "");
   Answer answer;
-  if (!result) return answer;
+  if (!result) {
+    answer.failure = httplib::to_string(result.error());
+    return answer;
+  }
   answer.status = result->status;
   answer.body = json::parse(result->body, nullptr, false);
   return answer;

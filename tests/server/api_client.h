@@ -14,6 +14,8 @@ struct Answer {
   /// 0 when no answer came (connection refused, reset or timed out).
   int status = 0;
   nlohmann::json body;
+  /// Why no answer came, when none did.
+  std::string failure;
   bool Ok() const { return status == 200 && body.contains("data"); }
   std::string ErrorName() const {
     return body.contains("error") && body["error"].is_object() ? body["error"].value("name", "") : "";
