@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/assets.h"
 #include "engine/harness.h"
 #include "online/backend_client.h"
 #include "test_server.h"
@@ -161,6 +162,26 @@ TEST_F(HttpClient, ARateLimitedLoginReportsTooManyRequests) {
   EXPECT_EQ(LoginReport(MakeHttpTransport(server.Url(), /*worker=*/false, 30s), "limited"), "");
   EXPECT_THAT(LoginReport(MakeHttpTransport(server.Url(), /*worker=*/false, 30s), "limited"),
               StartsWith("LoginWithDevice: TooManyRequests: "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpSetting, BackendUrlSelectsTheServerForTheGamesClient) {
+  cv_test::TestServer server;
+  ASSERT_TRUE(server.Running());
+  engine::Harness h{1};
+  engine::Settings::Override("backend.url", server.Url());
+  BackendClient& client = BackendClient::Get();
+  client.TitleId = "CHROMAVOLLEY";
+  std::string playerId;
+  client.LoginWithAndroidDeviceID(
+      "setting-device", true, [&](const LoginResult& login) { playerId = login.PlayFabId; },
+      [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
+  EXPECT_TRUE(h.StepUntil([&] { return !playerId.empty(); }, kFrames));
+  engine::Settings::Reset();
+  EXPECT_THAT(server.Log(), HasSubstr("POST /api/LoginWithDevice 200"));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ void Note(ClientRecord& record, const std::string& what, const Answer& answer) {
   ++record.errors;
   if (record.problems.size() < 3) {
     record.problems.push_back(record.device + " " + what + ": " + std::to_string(answer.status) + " " +
-                              (answer.status == 0 ? answer.failure : answer.body.is_discarded() ? std::string("<no JSON>") : answer.body.dump()));
+                              (answer.status == 0           ? answer.failure
+                               : answer.body.is_discarded() ? std::string("<no JSON>")
+                                                            : answer.body.dump()));
   }
 }
 
