@@ -28,7 +28,7 @@ struct UserDataRecord {
 };
 
 struct LoginResult {
-  std::string PlayFabId;  // the backend player identifier
+  std::string PlayerId;  // the backend player identifier
   bool NewlyCreated = false;
   /// The player profile comes back for an account that existed before this login only.
   bool HasPlayerProfile = false;
@@ -37,7 +37,7 @@ struct LoginResult {
 };
 
 struct GetUserDataResult {
-  std::string PlayFabId;
+  std::string PlayerId;
   std::map<std::string, UserDataRecord> Data;
 };
 
@@ -48,7 +48,7 @@ struct StatisticUpdate {
 
 struct PlayerLeaderboardEntry {
   int32_t Position = 0;  // counted from 0
-  std::string PlayFabId;
+  std::string PlayerId;
   std::string DisplayName;
   int32_t StatValue = 0;
 };
@@ -95,22 +95,22 @@ class BackendClient {
 
   /// The title the client is configured with.
   std::string TitleId;
-  bool IsLoggedIn() const { return !ticket_.empty(); }
+  bool IsLoggedIn() const { return !ticket_->empty(); }
 
-  void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
-                                OnSuccess<LoginResult> ok, OnError err);
+  void LoginWithDeviceId(const std::string& deviceId, bool createAccount, OnSuccess<LoginResult> ok,
+                         OnError err);
   void UpdateUserData(const std::map<std::string, std::string>& data, DataPermission permission,
                       OnSuccess<int64_t> ok, OnError err);
-  /// The logged-in player's data when playFabId is empty; keys filter when given.
-  void GetUserData(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
+  /// The logged-in player's data when playerId is empty; keys filter when given.
+  void GetUserData(const std::string& playerId, const std::optional<std::vector<std::string>>& keys,
                    OnSuccess<GetUserDataResult> ok, OnError err);
   void UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok, OnError err);
   void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok,
                               OnError err);
   void GetLeaderboard(const std::string& statisticName, int32_t startPosition, int32_t maxResults,
                       OnSuccess<LeaderboardResult> ok, OnError err);
-  /// Around the logged-in player when playFabId is empty.
-  void GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playFabId,
+  /// Around the logged-in player when playerId is empty.
+  void GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playerId,
                                   int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err);
   void SetObjects(const std::string& entityId, const std::string& entityType,
                   const std::vector<EntityObjectWrite>& objects,
@@ -126,5 +126,6 @@ class BackendClient {
             std::function<void(const nlohmann::json&)> ok, OnError err, bool needsLogin = true);
 
   std::shared_ptr<BackendTransport> transport_;
-  std::string ticket_;
+  /// Shared with a login on its way, which sets it only while this client lives.
+  std::shared_ptr<std::string> ticket_ = std::make_shared<std::string>();
 };

@@ -73,7 +73,7 @@ class HttpClient : public ::testing::Test {
     BackendClient& client = BackendClient::Use(std::move(transport));
     client.TitleId = "CHROMAVOLLEY";
     std::optional<std::string> report;
-    client.LoginWithAndroidDeviceID(
+    client.LoginWithDeviceId(
         device, true, [&](const LoginResult&) { report = ""; },
         [&](const BackendError& e) { report = e.ErrorReport(); });
     EXPECT_FALSE(report.has_value()) << "a callback ran inside the call";
@@ -101,7 +101,7 @@ TEST_F(HttpClient, TheTicketTravelsInTheAuthorizationHeaderOnly) {
   });
   BackendClient& client = BackendClient::Use(MakeHttpTransport(stub.Url(), /*worker=*/true, 5s));
   bool loggedIn = false, read = false;
-  client.LoginWithAndroidDeviceID(
+  client.LoginWithDeviceId(
       "device", true, [&](const LoginResult&) { loggedIn = true; },
       [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
   ASSERT_TRUE(h.StepUntil([&] { return loggedIn; }, kFrames));
@@ -120,7 +120,7 @@ TEST_F(HttpClient, ADeadServerGivesEachCallItsErrorReport) {
   BackendClient& client = BackendClient::Use(MakeHttpTransport(url, /*worker=*/true, 2s));
   std::vector<std::string> reports;
   for (const char* device : {"first", "second", "third"}) {
-    client.LoginWithAndroidDeviceID(
+    client.LoginWithDeviceId(
         device, true, [](const LoginResult&) { ADD_FAILURE() << "a dead server let a login through"; },
         [&](const BackendError& e) { reports.push_back(e.ErrorReport()); });
   }
@@ -176,8 +176,8 @@ TEST(HttpSetting, BackendUrlSelectsTheServerForTheGamesClient) {
   BackendClient& client = BackendClient::Get();
   client.TitleId = "CHROMAVOLLEY";
   std::string playerId;
-  client.LoginWithAndroidDeviceID(
-      "setting-device", true, [&](const LoginResult& login) { playerId = login.PlayFabId; },
+  client.LoginWithDeviceId(
+      "setting-device", true, [&](const LoginResult& login) { playerId = login.PlayerId; },
       [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
   EXPECT_TRUE(h.StepUntil([&] { return !playerId.empty(); }, kFrames));
   engine::Settings::Reset();

@@ -83,10 +83,10 @@ TEST(TwoGames, ThroughOneServerEachSeesTheOtherOnTheLeaderboard) {
     BackendClient player(MakeHttpTransport(server.Url(), /*worker=*/false));
     player.TitleId = "CHROMAVOLLEY";
     bool done = false;
-    player.LoginWithAndroidDeviceID(
+    player.LoginWithDeviceId(
         device, false,
         [&, device = device, score = score](const LoginResult& login) {
-          ids[device] = login.PlayFabId;
+          ids[device] = login.PlayerId;
           player.UpdatePlayerStatistics(
               {{"每日最高分数排行榜", score}}, [&](const bool&) { done = true; },
               [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
