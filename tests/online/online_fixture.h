@@ -70,9 +70,12 @@ class RecordingTransport final : public BackendTransport {
 class OnlineTest : public ::testing::Test {
  protected:
   OnlineTest() : OnlineTest(":memory:") {}
-  /// The backend on a database file instead of in memory.
+  /// The backend on a database file instead of in memory; in memory it is the test backend, embedded or a
+  /// server of its own.
   explicit OnlineTest(const std::string& database)
-      : recorder(std::make_shared<RecordingTransport>(MakeInProcessTransport(database, /*worker=*/false))) {
+      : recorder(std::make_shared<RecordingTransport>(
+            database == ":memory:" ? cv_test::MakeTestBackend()
+                                   : MakeInProcessTransport(database, /*worker=*/false))) {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_TEST_DATA, /*threaded=*/false});
     Settings::Reset();
@@ -170,8 +173,7 @@ class OnlineTest : public ::testing::Test {
   }
 
   Harness h{1, 1.f / 64};
-  std::shared_ptr<RecordingTransport> recorder =
-      std::make_shared<RecordingTransport>(cv_test::MakeTestBackend());
+  std::shared_ptr<RecordingTransport> recorder;
   BackendClient& client = BackendClient::Use(recorder);
 };
 
