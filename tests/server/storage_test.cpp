@@ -188,11 +188,11 @@ TEST_F(StorageTest, NamesStoredUnderTheFirstLayoutKeepWorking) {
   {
     std::unique_ptr<GameService> service = OpenService();
     ASSERT_TRUE(service);
-    first = service->LoginWithDevice(kTitle, "android-first", true).Value().sessionTicket;
+    first = service->LoginWithDevice(kTitle, "device-first", true).Value().sessionTicket;
     clock_.Advance(std::chrono::seconds(1));
-    second = service->LoginWithDevice(kTitle, "android-second", true).Value().sessionTicket;
+    second = service->LoginWithDevice(kTitle, "device-second", true).Value().sessionTicket;
     clock_.Advance(std::chrono::seconds(1));
-    hidden = service->LoginWithDevice(kTitle, "android-hidden", true).Value().sessionTicket;
+    hidden = service->LoginWithDevice(kTitle, "device-hidden", true).Value().sessionTicket;
   }
   // Back to the first layout, with names that it accepted as different.
   Sql(path_,
@@ -210,11 +210,11 @@ TEST_F(StorageTest, NamesStoredUnderTheFirstLayoutKeepWorking) {
     Result<LoginResult> login = service->LoginWithDevice(kTitle, device, false);
     return login && login.Value().profile ? login.Value().profile->displayName : std::string("<none>");
   };
-  EXPECT_EQ(NameOf("android-first"), "Jäger");
-  EXPECT_EQ(NameOf("android-second"), "JÄGER");
-  EXPECT_EQ(NameOf("android-hidden"), "Pla\xE2\x80\x8Byer");
+  EXPECT_EQ(NameOf("device-first"), "Jäger");
+  EXPECT_EQ(NameOf("device-second"), "JÄGER");
+  EXPECT_EQ(NameOf("device-hidden"), "Pla\xE2\x80\x8Byer");
   // The earlier player keeps the name: a newcomer cannot take it in any form, and its owner may rewrite it.
-  std::string newcomer = service->LoginWithDevice(kTitle, "android-new", true).Value().sessionTicket;
+  std::string newcomer = service->LoginWithDevice(kTitle, "device-new", true).Value().sessionTicket;
   EXPECT_EQ(Outcome(service->UpdateDisplayName(newcomer, "jäger")), "NameNotAvailable");
   EXPECT_TRUE(service->UpdateDisplayName(first, "JÄGER"));
   EXPECT_EQ(Outcome(service->UpdateDisplayName(second, "Jäger")), "NameNotAvailable");

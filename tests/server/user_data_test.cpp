@@ -250,7 +250,7 @@ TEST_P(LookAlikeNames, TheSecondIsNotAvailable) {
   Result<void> second = service_->UpdateDisplayName(bob_.sessionTicket, pair.second);
   // A name with an invisible character is refused for itself; any other look-alike is taken.
   EXPECT_NE(Outcome(second), "ok");
-  EXPECT_EQ(NameOf("android-bob"), "Bob");
+  EXPECT_EQ(NameOf("device-bob"), "Bob");
   // The owner may write its own name in another form.
   EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, pair.first));
 }
@@ -297,16 +297,16 @@ TEST_F(DisplayNameTest, NamesWithoutAVisibleCharacterOrWithHiddenOnesAreRefusedW
     EXPECT_EQ(update.Error().name, "InvalidParams") << c.label;
     EXPECT_NE(update.Error().message.find(c.reason), std::string::npos)
         << c.label << ": " << update.Error().message;
-    EXPECT_EQ(NameOf("android-alice"), "Alice") << c.label;
+    EXPECT_EQ(NameOf("device-alice"), "Alice") << c.label;
   }
 }
 
 TEST_F(DisplayNameTest, WhiteSpaceAroundTheNameIsTrimmedAndOtherScriptsStayAllowed) {
   ASSERT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "  Alice Liddell \xE3\x80\x80"));
-  EXPECT_EQ(NameOf("android-alice"), "Alice Liddell");
+  EXPECT_EQ(NameOf("device-alice"), "Alice Liddell");
   for (const char* name : {"Игрок", "玩家一号", "플레이어", "Ärger-Kaiser", "عازف"}) {
     EXPECT_TRUE(service_->UpdateDisplayName(bob_.sessionTicket, name)) << name;
-    EXPECT_EQ(NameOf("android-bob"), name);
+    EXPECT_EQ(NameOf("device-bob"), name);
   }
 }
 
