@@ -83,7 +83,7 @@ DisplayName::Checked DisplayName::Check(std::string_view text, std::size_t minLe
   Checked checked;
   if (text.size() > kMaxBytes) {
     checked.problem = "a display name must be " + std::to_string(minLength) + " to " +
-                      std::to_string(maxLength) + " characters long, without the white space around it";
+                      std::to_string(maxLength) + " characters long";
     return checked;
   }
   if (!text::DecodeUtf8(text)) {
@@ -101,7 +101,7 @@ DisplayName::Checked DisplayName::Check(std::string_view text, std::size_t minLe
   const auto length = static_cast<std::size_t>(name.countChar32());
   if (length < minLength || length > maxLength) {
     checked.problem = "a display name must be " + std::to_string(minLength) + " to " +
-                      std::to_string(maxLength) + " characters long, without the white space around it";
+                      std::to_string(maxLength) + " characters long";
     return checked;
   }
   if (!HasVisible(name)) {

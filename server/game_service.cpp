@@ -368,7 +368,7 @@ Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std:
     taken.Bind(1, session.Value().titleId).Bind(2, name.key).Bind(3, session.Value().playerId);
     if (taken.Step()) {
       return Refuse<void>(errors::kNameNotAvailable,
-                          "another player of this title already uses that name or one that looks the same");
+                          "another player of this title already uses that name");
     }
     db_->Prepare("UPDATE players SET display_name = ?, name_key = ? WHERE player_id = ?")
         .Bind(1, name.name)
