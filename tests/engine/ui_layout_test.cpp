@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/event_system.h"
 #include "engine/loop/harness.h"
-#include "engine/ui/ui.h"
 #include "engine/platform/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 #include "ui_test_scene.h"
 
 using namespace engine;
@@ -190,6 +190,64 @@ TEST_F(LayoutTest, ResizeTellsActiveHandlersAndTheCanvasFollows) {
   ExpectBox(full, {0, 0, 720, 1600});
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, 1080);
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().y, 2400);
+}
+
+}  // namespace
+
+namespace {
+
+// A label measured with the game's own font, on a 540 x 960 screen (canvas units are two pixels).
+class TextFitTest : public LayoutTest {
+ protected:
+  TextFitTest() { Screen::SetSize(540, 960); }
+  Text* Label(const std::string& text, Vec2 size, bool wrap) {
+    GameObject* go = MakeRect(scene, "Label", canvas, {.size = size});
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = 48;
+    t->wrap = wrap;
+    return t;
+  }
+};
+
+TEST_F(TextFitTest, ReportsLinesThatReachBeyondTheRectangle) {
+  Text* t = Label("Each level up lets you choose an item", {300, 80}, true);
+  TextFit visible = t->Fit();
+  ASSERT_TRUE(visible.laidOut);
+  EXPECT_TRUE(visible.overflows);
+  EXPECT_GT(visible.lineCount, 1);
+  EXPECT_EQ(visible.fontSize, 48);
+
+  t->bestFit = true;
+  t->minFontSize = 24;
+  t->GetGameObject().GetComponent<RectTransform>()->sizeDelta = {300, 200};
+  TextFit fitted = t->Fit();
+  EXPECT_FALSE(fitted.overflows);
+  EXPECT_LT(fitted.fontSize, 48);
+  EXPECT_GE(fitted.fontSize, 24);
+  // The drawn lines stay inside the rectangle on the screen.
+  auto corners = t->GetGameObject().GetComponent<RectTransform>()->ScreenCorners();
+  EXPECT_GE(fitted.screenBounds[0], corners[0].x - 0.5f);
+  EXPECT_LE(fitted.screenBounds[2], corners[2].x + 0.5f);
+  EXPECT_GE(fitted.screenBounds[1], corners[0].y - 0.5f);
+  EXPECT_LE(fitted.screenBounds[3], corners[2].y + 0.5f);
+}
+
+TEST_F(TextFitTest, AOneLineLabelEndsACutNameWithAnEllipsis) {
+  Text* t = Label("Длинноеимяигрокаизроссии", {300, 80}, false);
+  t->overflow = TextOverflow::Ellipsis;
+  TextFit fit = t->Fit();
+  EXPECT_TRUE(fit.ellipsized);
+  EXPECT_FALSE(fit.overflows);
+  EXPECT_EQ(fit.lineCount, 1);
+  EXPECT_EQ(fit.shown.substr(fit.shown.size() - 3), "\u2026");
+  EXPECT_EQ(fit.shown.rfind("Длин", 0), 0u);
+}
+
+TEST_F(TextFitTest, OutsideACanvasThereIsNothingToLayOut) {
+  GameObject* go = scene.CreateGameObject("Loose");
+  go->AddComponent<RectTransform>();
+  EXPECT_FALSE(go->AddComponent<Text>()->Fit().laidOut);
 }
 
 }  // namespace

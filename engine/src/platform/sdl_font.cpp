@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 
 namespace engine {
 
@@ -56,6 +56,10 @@ SdlFont::~SdlFont() {
 SdlFont& SdlFont::Of(Engine& engine) {
   if (auto* f = engine.FindService<SdlFont>()) return *f;
   return engine.SetService(std::make_shared<SdlFont>());
+}
+
+FontMetrics* DefaultFont() {
+  return Engine::Exists() ? &SdlFont::Of(Engine::Current()) : nullptr;
 }
 
 SdlFont::Location SdlFont::Find() {
