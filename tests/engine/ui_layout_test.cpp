@@ -132,6 +132,43 @@ TEST_F(ListTest, StacksRowsInChildOrderLeavingHiddenOnesOut) {
   EXPECT_FLOAT_EQ(Top(rows[9]), top - 5);
 }
 
+// A strip of 110-unit cells stacked from the left in a 400-unit viewport that scrolls sideways.
+TEST_F(LayoutTest, HorizontalListStacksFromTheLeftAndScrollsSideways) {
+  GameObject* view = MakeImage(scene, "View", canvas, {.size = {400, 120}});
+  view->AddComponent<Mask>();
+  GameObject* strip = MakeRect(
+      scene, "Strip", view, {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .size = {0, 0}, .pivot = {0, 0.5f}});
+  auto* layout = strip->AddComponent<ListLayout>();
+  layout->horizontal = true;
+  layout->controlChildWidth = false;
+  layout->paddingLeft = 5;
+  layout->paddingTop = 5;
+  layout->spacing = 10;
+  std::vector<GameObject*> cells;
+  for (int i = 0; i < 6; ++i) cells.push_back(MakeImage(scene, "Cell", strip, {.size = {110, 110}}));
+  auto* scrollView = view->AddComponent<ScrollRect>();
+  scrollView->content = strip->GetComponent<RectTransform>();
+  scrollView->horizontal = true;
+  scrollView->vertical = false;
+
+  // The view spans x 340..740 and y 900..1020 on the 1080 x 1920 screen.
+  ExpectBox(cells[0], {345, 905, 455, 1015});
+  ExpectBox(cells[1], {465, 905, 575, 1015});
+  cells[1]->SetActive(false);
+  ExpectBox(cells[2], {465, 905, 575, 1015});
+  cells[1]->SetActive(true);
+  // Six cells and five gaps with the left padding: the strip's own width.
+  EXPECT_FLOAT_EQ(layout->ContentHeight(), 5 + 6 * 110 + 5 * 10);
+  EXPECT_FLOAT_EQ(strip->GetComponent<RectTransform>()->RectSize().x, 715);
+
+  // Dragging left shows the last cells; the strip stops with its right end at the view's right edge.
+  PointerEventData drag;
+  drag.delta = {-1000, 300};
+  scrollView->OnDrag(drag);
+  EXPECT_NEAR(ScreenBox(strip).x1, 740, 1e-2f);
+  EXPECT_NEAR(ScreenBox(strip).y0, 900, 1e-2f);
+}
+
 TEST_F(ListTest, NormalisedPositionRunsFromTopToBottom) {
   // Content 5 + 1000 + 90 = 1095 tall in a 400 viewport: 695 hidden.
   EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);

@@ -133,6 +133,7 @@ CV_COMPONENT(ListLayout) {
       "paddingTop", &ListLayout::paddingTop)("paddingBottom", &ListLayout::paddingBottom)(
       "spacing", &ListLayout::spacing)("controlChildWidth", &ListLayout::controlChildWidth)(
       "fitHeight", &ListLayout::fitHeight);
+  f("horizontal", &ListLayout::horizontal);
 }
 
 }  // namespace engine

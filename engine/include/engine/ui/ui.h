@@ -149,19 +149,25 @@ class Mask : public Component {
   bool showMaskGraphic = true;
 };
 
-/// Stacks its object's children from the top, in child order, leaving hidden (inactive) children out. It
-/// places the children when the rectangles are computed (their own anchors and positions are not used and
-/// not written): each child gets the full inner width (or keeps its own width), its own height (sizeDelta.y,
-/// or its fitted height when it is a list itself), left-aligned.
+/// Stacks its object's children from the top (or, horizontal, from the left), in child order, leaving hidden
+/// (inactive) children out. It places the children when the rectangles are computed (their own anchors and
+/// positions are not used and not written). Stacked from the top, each child gets the full inner width (or
+/// keeps its own width), its own height (sizeDelta.y, or its fitted height when it is a list itself),
+/// left-aligned; stacked from the left, its own width and the full inner height (or its own height),
+/// top-aligned.
 class ListLayout : public Component {
  public:
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
   float spacing = 0;
+  /// Children take the full inner size across the stacking direction: the width, or the height of a
+  /// horizontal list.
   bool controlChildWidth = true;
-  /// The object's own height becomes the children's total (when its anchors do not stretch it vertically).
+  /// The object's own length along the stacking direction (its height, or its width when horizontal)
+  /// becomes the children's total, when its anchors do not stretch it that way.
   bool fitHeight = true;
+  bool horizontal = false;
 
-  /// The height the children take, with padding and spacing, in canvas units.
+  /// The length the children take along the stacking direction, with padding and spacing, in canvas units.
   float ContentHeight() const;
 };
 
