@@ -354,9 +354,12 @@ bool ScreenPreview::MainReady() {
          BackendManager::Instance->UserData && ConfigManager::Instance();
 }
 
+bool ScreenPreview::GameRunning() {
+  return 炮台::Instance && ChooseUI::Instance && TipsUI::Instance && DefaultUI::Instance && GameScene();
+}
+
 bool ScreenPreview::GameReady() {
-  return 炮台::Instance && ChooseUI::Instance && TipsUI::Instance && DefaultUI::Instance && GameScene() &&
-         !ChooseUI::Instance->GetGameObject().ActiveSelf();
+  return GameRunning() && !ChooseUI::Instance->GetGameObject().ActiveSelf();
 }
 
 bool ScreenPreview::Show(Screen screen, int variant) {
@@ -364,7 +367,7 @@ bool ScreenPreview::Show(Screen screen, int variant) {
     engine::Log::Error("ScreenPreview: the main content is not there yet");
     return false;
   }
-  if (InGame(screen) && !GameReady()) {
+  if (InGame(screen) && !GameRunning()) {
     engine::Log::Error("ScreenPreview: '" + std::string(Name(screen)) + "' needs a running game");
     return false;
   }

@@ -58,6 +58,8 @@ class ScreenPreview {
 
   /// The main content has woken after the login: the start screen, the start-up component and the tables.
   static bool MainReady();
+  /// A game's content is there with its screens.
+  static bool GameRunning();
   /// A game's content has woken and passed its first moments (the choice screen has hidden itself).
   static bool GameReady();
 

@@ -226,6 +226,7 @@ TEST_P(TextFitting, ShrinksCutsAndReports) {
   EXPECT_EQ(lines, c.expectedLines);
   EXPECT_EQ(fit.overflows, c.overflows);
   EXPECT_EQ(fit.ellipsized, c.ellipsized);
+  EXPECT_FALSE(fit.brokeWord);
   // A second layout of the same label in the same box chooses the same size.
   EXPECT_EQ(TextLayout::Fit(style, font, 1, c.boxW, c.boxH).fontSize, c.expectedSize);
 }
@@ -246,6 +247,19 @@ INSTANTIATE_TEST_SUITE_P(
                 100,
                 36,
                 {"hello world", "again"},
+                false,
+                false},
+        // At 40 the word would break between its letters; at 30 it takes the whole line.
+        FitCase{"BestFitShrinksRatherThanBreakAWord",
+                "abcdefghij",
+                true,
+                true,
+                24,
+                false,
+                150,
+                200,
+                30,
+                {"abcdefghij"},
                 false,
                 false},
         FitCase{"BestFitStopsAtTheMinimumAndReportsTheOverflow",

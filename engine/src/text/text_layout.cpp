@@ -101,8 +101,10 @@ float TextLayout::VerticalShare(TextAnchor a) {
 namespace {
 
 // Lines of runs for the spans, each run's x from its line's left; not yet placed in a box.
+// brokeWord, when given, tells whether a word had to be broken between its letters to fit a line.
 std::vector<TextLine> BreakLines(const std::vector<TextSpan>& spans, FontMetrics& font, float unitToPixel,
-                                 float wrapWidth) {
+                                 float wrapWidth, bool* brokeWord = nullptr) {
+  if (brokeWord) *brokeWord = false;
   std::vector<int> px(spans.size());
   for (size_t s = 0; s < spans.size(); ++s) px[s] = TextLayout::PixelSize(spans[s].size, unitToPixel);
 
@@ -124,6 +126,7 @@ std::vector<TextLine> BreakLines(const std::vector<TextSpan>& spans, FontMetrics
     if (wrapWidth > 0 && !lines.back().empty() && lineWidth + fit > wrapWidth) newLine(tok.span);
     if (wrapWidth > 0 && fit > wrapWidth) {
       // Wider than a whole line: break between characters.
+      if (brokeWord) *brokeWord = true;
       std::string piece;
       for (size_t i = 0; i < tok.text.size();) {
         size_t n = Utf8::SequenceLength(tok.text, i);
@@ -317,9 +320,11 @@ FittedText TextLayout::Fit(const TextStyle& style, FontMetrics& font, float unit
   int size = style.fontSize;
   std::vector<TextSpan> spans = RichText::Parse(style.text, static_cast<float>(size), style.richText);
   std::vector<TextLine> lines;
-  if (!spans.empty()) lines = BreakLines(spans, font, unitToPixel, wrapWidth);
+  bool broke = false;
+  if (!spans.empty()) lines = BreakLines(spans, font, unitToPixel, wrapWidth, &broke);
 
-  if (style.bestFit && !spans.empty() && !Fits(lines, boxWidth, boxHeight)) {
+  // Best fit looks for a size at which the lines fit without breaking a word between its letters.
+  if (style.bestFit && !spans.empty() && (broke || !Fits(lines, boxWidth, boxHeight))) {
     std::string key = FitKey(style, unitToPixel, boxWidth, boxHeight);
     auto& memo = font.FitSizes();
     int chosen = size;
@@ -338,7 +343,9 @@ FittedText TextLayout::Fit(const TextStyle& style, FontMetrics& font, float unit
         chosen = s;
         if (px == lastPx) continue;
         lastPx = std::move(px);
-        if (Fits(BreakLines(trial, font, unitToPixel, wrapWidth), boxWidth, boxHeight)) break;
+        bool trialBroke = false;
+        auto trialLines = BreakLines(trial, font, unitToPixel, wrapWidth, &trialBroke);
+        if (!trialBroke && Fits(trialLines, boxWidth, boxHeight)) break;
       }
       if (memo.size() >= kMaxFitSizes) memo.clear();
       memo.emplace(std::move(key), chosen);
@@ -346,9 +353,10 @@ FittedText TextLayout::Fit(const TextStyle& style, FontMetrics& font, float unit
     if (chosen != size) {
       size = chosen;
       spans = RichText::Parse(style.text, static_cast<float>(size), style.richText);
-      lines = BreakLines(spans, font, unitToPixel, wrapWidth);
+      lines = BreakLines(spans, font, unitToPixel, wrapWidth, &broke);
     }
   }
+  out.brokeWord = broke;
   out.fontSize = size;
   out.smallestSize = smallest(spans, static_cast<float>(size));
   if (lines.empty()) return out;

@@ -65,6 +65,8 @@ struct FittedText {
   bool overflows = false;
   /// Lines or characters were dropped and "…" ends the last line.
   bool ellipsized = false;
+  /// A word wider than the box was broken between its letters.
+  bool brokeWord = false;
 };
 
 class TextLayout {

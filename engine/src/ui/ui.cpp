@@ -78,6 +78,7 @@ TextFit Text::Fit() const {
   fit.lineCount = static_cast<int>(laid.block.lines.size());
   fit.overflows = laid.overflows;
   fit.ellipsized = laid.ellipsized;
+  fit.brokenWord = laid.brokeWord;
   // Pixel offsets from the box's top left, mapped as the drawing maps them.
   Vec2 topLeft{frame->min.x, frame->Max().y};
   std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};

@@ -113,6 +113,8 @@ struct TextFit {
   bool overflows = false;
   /// Lines or characters were dropped and "…" ends the last line.
   bool ellipsized = false;
+  /// A word wider than the rectangle was broken between its letters (best fit avoids it while it can).
+  bool brokenWord = false;
   /// The text as drawn, its lines joined by "\n".
   std::string shown;
   /// The box around the drawn lines on the screen in pixels (origin bottom left): min x, min y, max x, max y.
@@ -130,8 +132,8 @@ class Text : public Graphic {
   /// Lines wrap at the rectangle's width (between words, or between any two characters of Chinese,
   /// Japanese and Korean); what happens to lines beyond the rectangle's height is the overflow's choice.
   bool wrap = true;
-  /// The text shrinks in whole steps from fontSize until its lines fit the rectangle, but never so far that
-  /// any of its runs would be smaller than minFontSize.
+  /// The text shrinks in whole steps from fontSize until its lines fit the rectangle without breaking a
+  /// word between its letters, but never so far that any of its runs would be smaller than minFontSize.
   bool bestFit = false;
   int minFontSize = 24;
   TextOverflow overflow = TextOverflow::Visible;
