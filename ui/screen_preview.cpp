@@ -326,7 +326,7 @@ void ScreenPreview::SeedLeaderboard(const std::shared_ptr<BackendTransport>& tra
     client->TitleId = title;
     seeding->clients.push_back(client);
     BackendClient* raw = client.get();
-    client->LoginWithAndroidDeviceID(
+    client->LoginWithDeviceId(
         "sample-leaderboard-player-" + std::to_string(i), true,
         [seeding, fill, raw, i](const LoginResult&) {
           // Scores fall with the rank; some colours pass 999, whose lines group their thousands.

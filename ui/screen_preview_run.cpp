@@ -52,6 +52,11 @@ engine::Task ScreenPreviewRun::Run() {
       Fail("the loading screen was not seen");
       co_return;
     }
+    if (variant != 0) {
+      noSuchState = true;
+      Fail("the loading screen has one state");
+      co_return;
+    }
   } else {
     while (!ScreenPreview::MainReady() && waited++ < kMaxWaitFrames) co_await engine::Delay(0);
     if (!ScreenPreview::MainReady()) {
@@ -60,6 +65,12 @@ engine::Task ScreenPreviewRun::Run() {
     }
     // The start-up component picks the panel before its first frame.
     co_await engine::Delay(0);
+    if (variant < 0 || variant >= ScreenPreview::Variants(screen)) {
+      noSuchState = true;
+      Fail("no state " + std::to_string(variant) + " (it has " +
+           std::to_string(ScreenPreview::Variants(screen)) + ")");
+      co_return;
+    }
     if (language != 语言枚举::None) {
       MainManager::Instance->SetLanguage(language);
       StartUI::Instance->CloseLanguageUI();

@@ -24,6 +24,8 @@ class ScreenPreviewRun : public engine::Component {
 
   /// Set when the screen could not be reached; the picture is then not written.
   static inline bool failed = false;
+  /// Set when the screen has no state of that number.
+  static inline bool noSuchState = false;
 
  protected:
   void Start() override;
