@@ -78,8 +78,8 @@ constexpr std::array<std::string_view, 9> kNameScripts{
     "Константин_Великолепный_Первый",
     "Éléonore-Françoise_Dupré_de_Lâge",
     "Guillermo_Rodríguez_Peñas_Ibáñez",
-    "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
-    "\U0001F525Ball\U0001F600Master\U0001F3AFChampion\u26A1Volley\U0001F308"};
+    "\U0001F525Ball\U0001F600Master\U0001F3AFChampion\u26A1Volley\U0001F308",
+    "WWWWWWWWWWWWWWWWWWWWWWWWWWWW"};
 
 constexpr int kNameLength = 25;
 

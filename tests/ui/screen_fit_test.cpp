@@ -190,6 +190,9 @@ struct SizeCase {
   const char* name;
   ScreenSize size;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EveryScreenFits : public ScreenFit, public ::testing::WithParamInterface<SizeCase> {};
 
