@@ -187,6 +187,12 @@ void PlayFigures() {
   turret->小球个数 = 5;
   turret->重新计算攻击力();
   if (engine::Text* level = turret->LevelText.Get()) level->text = "LV:8";
+  // A field some rows deep, and the turret turned off the vertical.
+  if (方块生成器* spawner = 方块生成器::Instance.Get()) {
+    while (spawner->num < 6) spawner->SpawnNextGroupCube();
+  }
+  turret->GetTransform().SetLocalEulerAngles({0, 0, 18});
+  turret->瞄准辅助();
   if (ItemList* strip = ItemList::Instance.Get(); strip && strip->Rows().empty()) {
     std::vector<std::shared_ptr<ItemData>> items = TableItems();
     for (size_t i = 0; i < items.size(); ++i) {
