@@ -317,20 +317,23 @@ FittedText TextLayout::Fit(const TextStyle& style, FontMetrics& font, float unit
     return s;
   };
 
+  // A label fitted before in the same box is laid out once, at the size chosen then.
   int size = style.fontSize;
+  std::string key;
+  auto& memo = font.FitSizes();
+  if (style.bestFit) {
+    key = FitKey(style, unitToPixel, boxWidth, boxHeight);
+    if (auto it = memo.find(key); it != memo.end()) size = it->second;
+  }
   std::vector<TextSpan> spans = RichText::Parse(style.text, static_cast<float>(size), style.richText);
   std::vector<TextLine> lines;
   bool broke = false;
   if (!spans.empty()) lines = BreakLines(spans, font, unitToPixel, wrapWidth, &broke);
 
   // Best fit looks for a size at which the lines fit without breaking a word between its letters.
-  if (style.bestFit && !spans.empty() && (broke || !Fits(lines, boxWidth, boxHeight))) {
-    std::string key = FitKey(style, unitToPixel, boxWidth, boxHeight);
-    auto& memo = font.FitSizes();
+  if (style.bestFit && !spans.empty() && !memo.count(key)) {
     int chosen = size;
-    if (auto it = memo.find(key); it != memo.end()) {
-      chosen = it->second;
-    } else {
+    if (broke || !Fits(lines, boxWidth, boxHeight)) {
       // Whole steps down while the smallest run stays at the minimum; sizes that round to the same pixels
       // as the last one tried change nothing and are passed over.
       std::vector<int> lastPx;
@@ -347,9 +350,9 @@ FittedText TextLayout::Fit(const TextStyle& style, FontMetrics& font, float unit
         auto trialLines = BreakLines(trial, font, unitToPixel, wrapWidth, &trialBroke);
         if (!trialBroke && Fits(trialLines, boxWidth, boxHeight)) break;
       }
-      if (memo.size() >= kMaxFitSizes) memo.clear();
-      memo.emplace(std::move(key), chosen);
     }
+    if (memo.size() >= kMaxFitSizes) memo.clear();
+    memo.emplace(std::move(key), chosen);
     if (chosen != size) {
       size = chosen;
       spans = RichText::Parse(style.text, static_cast<float>(size), style.richText);
