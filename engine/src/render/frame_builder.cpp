@@ -6,12 +6,13 @@
 
 #include "affine2.h"
 #include "engine/loop/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "mesh_builder.h"
 #include "text/rich_text.h"
 #include "text/text_layout.h"
+#include "ui/text_style.h"
 #include "ui/ui_walk.h"
 
 namespace engine {
@@ -279,13 +280,14 @@ class UiBuilder : public UiWalk::Visitor {
     float f = frame.toScreen.UniformScale();
     if (!(f > 1e-6f)) return;
     bool caret = !shapeOnly && focused_ && focused_->textComponent.Get() == &t && CaretOn();
-    auto spans = RichText::Parse(t.text, static_cast<float>(t.fontSize), t.richText);
-    if (spans.empty()) {
-      if (!caret) return;
-      spans.push_back({"", static_cast<float>(std::max(t.fontSize, 1)), Color::White(), false});
-    }
     float boxW = std::fabs(frame.size.x) * f, boxH = std::fabs(frame.size.y) * f;
-    TextBlock block = TextLayout::Layout(spans, *font_, f, t.wrap ? boxW : 0, boxW, boxH, t.alignment);
+    TextBlock block = TextLayout::Fit(TextStyleOf(t), *font_, f, boxW, boxH).block;
+    if (block.lines.empty()) {
+      if (!caret) return;
+      // An empty field still shows where typing goes.
+      std::vector<TextSpan> empty{{"", static_cast<float>(std::max(t.fontSize, 1)), Color::White(), false}};
+      block = TextLayout::Layout(empty, *font_, f, 0, boxW, boxH, t.alignment);
+    }
     Vec2 topLeft{frame.min.x, frame.Max().y};
     const Affine2& m = frame.toScreen;
     auto quad = [&](float x0, float y0, float x1, float y1, Color32 col, const TextureRef& tex) {
