@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "python_oracle.h"
+#include "test_names.h"
 
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
@@ -82,24 +83,36 @@ std::string PythonRead(const std::string& stored) {
       {stored});
 }
 
-class UserDataRead : public ::testing::TestWithParam<std::string> {};
+struct ReadCase {
+  const char* name;
+  std::string stored;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.stored;
+}
+
+class UserDataRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(UserDataRead, GivesTheRecordPythonReads) {
   engine::LogCapture log;
-  auto record = UserData::FromJson(GetParam());
+  auto record = UserData::FromJson(GetParam().stored);
   ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->ToJson(), PythonRead(GetParam()));
+  EXPECT_EQ(record->ToJson(), PythonRead(GetParam().stored));
   EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoredTexts, UserDataRead,
-    ::testing::Values(R"({"DisplayName":"a","语言枚举":4,"玩过":true,"最好成绩":12,"初始加成":[1,2,0]})",
-                      R"({"DisplayName":"old player","语言枚举":2,"玩过":true,"最好成绩":9})",
-                      R"({"DisplayName":"b","初始加成":null})",
-                      R"({"最好成绩":3,"旧的字段":{"x":[1]},"Extra":null})", R"({})",
-                      " {\n  \"DisplayName\" : \"\\u5c0f\\u660e\\n\" , \"玩过\" : false }\n",
-                      R"({"初始加成":[],"初始加成":[5,5,5]})"));
+    ::testing::Values(
+        ReadCase{"EveryField",
+                 R"({"DisplayName":"a","语言枚举":4,"玩过":true,"最好成绩":12,"初始加成":[1,2,0]})"},
+        ReadCase{"NoBonus", R"({"DisplayName":"old player","语言枚举":2,"玩过":true,"最好成绩":9})"},
+        ReadCase{"NullBonus", R"({"DisplayName":"b","初始加成":null})"},
+        ReadCase{"UnknownMembers", R"({"最好成绩":3,"旧的字段":{"x":[1]},"Extra":null})"},
+        ReadCase{"EmptyObject", R"({})"},
+        ReadCase{"SpacesAndEscapes", " {\n  \"DisplayName\" : \"\\u5c0f\\u660e\\n\" , \"玩过\" : false }\n"},
+        ReadCase{"RepeatedMember", R"({"初始加成":[],"初始加成":[5,5,5]})"}),
+    test_names::ByName());
 
 TEST(UserDataRead, NullBonusReadsAsNoListAndAMissingOneAsAnEmptyList) {
   auto nulled = UserData::FromJson(R"({"初始加成":null})");

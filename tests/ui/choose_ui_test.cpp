@@ -8,6 +8,7 @@
 
 #include "game_screens_fixture.h"
 #include "online/ads_service.h"
+#include "test_names.h"
 
 namespace screens_test {
 namespace {
@@ -40,7 +41,15 @@ INSTANTIATE_TEST_SUITE_P(Weights, DrawKindTest,
                              DrawCase{{0.1f}, 0.5f, ItemType::添加技能},
                              DrawCase{{}, 0.5f, ItemType::添加技能},
                              // A fourth weight is no kind.
-                             DrawCase{{0.1f, 0.1f, 0.1f, 0.7f}, 0.9f, ItemType::添加技能}));
+                             DrawCase{{0.1f, 0.1f, 0.1f, 0.7f}, 0.9f, ItemType::添加技能}),
+                         [](const ::testing::TestParamInfo<DrawCase>& tp) {
+                           std::string name = "R" + test_names::Number(tp.param.r) + "On";
+                           if (tp.param.weights.empty()) return name + "NoWeights";
+                           for (size_t i = 0; i < tp.param.weights.size(); ++i) {
+                             name += (i == 0 ? "" : "And") + test_names::Number(tp.param.weights[i]);
+                           }
+                           return name;
+                         });
 
 class ChooseUITest : public GameScreensTest {
  protected:
