@@ -41,6 +41,7 @@
 #include "gameplay/turret.h"
 #include "ui/load_ui.h"
 #include "ui/start_ui.h"
+#include "ui/tips_ui.h"
 
 int ChromaVolleyMain(int argc, char** argv);
 
@@ -179,6 +180,8 @@ void AfterFrame() {
       炮台* turret = 炮台::Instance.Get();
       方块生成器* spawner = 方块生成器::Instance.Get();
       if (!turret || !spawner) return;
+      // The player closes the hints shown at the start of a game before playing.
+      if (TipsUI* tips = TipsUI::Instance.Get()) tips->GetGameObject().SetActive(false);
       for (int i = 0; i < s.rows; ++i) spawner->SpawnNextGroupCube();
       SpawnBalls(*turret, s.balls);
       engine.SetTargetFrameRate(s.targetFps);
