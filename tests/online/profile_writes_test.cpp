@@ -72,7 +72,7 @@ TEST_P(DisplayName, ThePlayerKeepsTheNameTheBackendOnlyWhenItAccepts) {
   BackendClient again(recorder);
   again.TitleId = "CVTEST";
   std::string title;
-  again.LoginWithAndroidDeviceID(
+  again.LoginWithDeviceId(
       "profile-writes-device", false, [&](const LoginResult& r) { title = r.ProfileDisplayName; }, nullptr);
   ASSERT_TRUE(h.StepUntil([&] { return !title.empty(); }, 10));
   EXPECT_EQ(title, GetParam().accepted ? GetParam().displayName : before);

@@ -155,7 +155,7 @@ bool GameScreensTest::AdvertFrontReady(ShowResult outcome) {
 bool GameScreensTest::BackendWritesRecorded() {
   BackendClient& client = BackendClient::Get();
   bool loggedIn = false;
-  client.LoginWithAndroidDeviceID(
+  client.LoginWithDeviceId(
       "screens-test-device", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
   h.Step(2);
   if (!loggedIn) {

@@ -32,8 +32,8 @@ class MainContentTest : public ::testing::Test {
     Settings::Reset();
     BackendClient& client = BackendClient::Use(MakeInProcessTransport(":memory:", false));
     client.TitleId = "CHROMAVOLLEY";
-    client.LoginWithAndroidDeviceID(
-        "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayFabId; },
+    client.LoginWithDeviceId(
+        "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayerId; },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     h.StepUntil([this] { return !playerId.empty(); }, 3);
     // What the login leaves for a new player: a new profile named after the backend identifier.
