@@ -1,14 +1,15 @@
 // The asset catalog: asynchronous loads, dependencies, failures, settings.
+#include "engine/assets/assets.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/assets.h"
+#include "engine/assets/prefab.h"
 #include "engine/audio/audio.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -21,14 +22,18 @@ class Palette : public Asset {
   std::vector<Color> colors;
   std::shared_ptr<Sprite> icon;
 };
-CV_ASSET(Palette) { f("colors", &Palette::colors)("icon", &Palette::icon); }
+CV_ASSET(Palette) {
+  f("colors", &Palette::colors)("icon", &Palette::icon);
+}
 
 class Painter : public Component {
  public:
   std::shared_ptr<Palette> palette;
   Handle<GameObject> spawn;
 };
-CV_COMPONENT(Painter) { f("palette", &Painter::palette)("spawn", &Painter::spawn); }
+CV_COMPONENT(Painter) {
+  f("palette", &Painter::palette)("spawn", &Painter::spawn);
+}
 
 void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
@@ -40,8 +45,8 @@ std::string Wav(uint32_t samples) {
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   std::string data(samples * 2, '\0');
-  return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
-         u16(2) + u16(16) + "data" + u32(samples * 2) + data;
+  return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+         u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) + data;
 }
 
 class AssetsTest : public ::testing::TestWithParam<bool> {
@@ -53,8 +58,9 @@ class AssetsTest : public ::testing::TestWithParam<bool> {
     fs::create_directories(root / "sprites");
     fs::copy_file(fs::path(CV_TEST_DATA) / "quad.png", root / "sprites/quad.png");
     WriteFile(root / "sounds/hit.wav", Wav(4000));
-    WriteFile(root / "tables/palette.json",
-              R"({"$type": "Palette", "colors": ["#FF0000", [0, 1, 0]], "icon": {"asset": "sprites/quad.png"}})");
+    WriteFile(
+        root / "tables/palette.json",
+        R"({"$type": "Palette", "colors": ["#FF0000", [0, 1, 0]], "icon": {"asset": "sprites/quad.png"}})");
     WriteFile(root / "prefabs/ball.json", R"({"name": "Ball", "components": [{"$type": "SpriteRenderer",
               "sprite": {"asset": "builtin:circle"}}]})");
     WriteFile(root / "prefabs/field.json", R"({"name": "Field", "components": [{"$type": "Painter",
@@ -72,6 +78,19 @@ class AssetsTest : public ::testing::TestWithParam<bool> {
   fs::path root;
   Harness h{1};
 };
+
+// A window waits for these results before it shows: the frame loop must know they are coming, in both modes.
+TEST_P(AssetsTest, TheFrameLoopAwaitsAResultUntilTheLoadHasCompleted) {
+  Engine& engine = h.GetEngine();
+  EXPECT_FALSE(engine.AwaitingResults());
+  AssetRequest r = AssetCatalog::LoadAsync("prefabs/field.json");
+  EXPECT_TRUE(engine.AwaitingResults());
+  ASSERT_TRUE(Finish(r));
+  ASSERT_EQ(r.GetStatus(), AssetRequest::Status::Succeeded);
+  // Whatever the load posted has run by the frame after its completion.
+  h.Step(1);
+  EXPECT_FALSE(engine.AwaitingResults());
+}
 
 TEST_P(AssetsTest, LoadsAPrefabWithItsDependenciesAndCallsBackInALaterFrame) {
   std::vector<float> fractions;
@@ -112,7 +131,9 @@ TEST_P(AssetsTest, LoadsAPrefabWithItsDependenciesAndCallsBackInALaterFrame) {
 
   // A second request of a loaded asset still answers in a later frame, with the same object.
   bool again = false;
-  AssetCatalog::LoadAsync("prefabs/field.json").Completed([&](std::shared_ptr<Asset> a) { again = a == got; });
+  AssetCatalog::LoadAsync("prefabs/field.json").Completed([&](std::shared_ptr<Asset> a) {
+    again = a == got;
+  });
   EXPECT_FALSE(again);
   h.Step(1);
   EXPECT_TRUE(again);
@@ -166,11 +187,13 @@ TEST_P(AssetsTest, FailedLoadsLogOneLineAndNeverCallBack) {
 TEST_P(AssetsTest, AddressesMayNotLeaveTheContentFolder) {
   LogCapture log;
   EXPECT_EQ(AssetCatalog::LoadNow("../etc/passwd"), nullptr);
-  EXPECT_THAT(log.Errors(), ::testing::ElementsAre("asset load failed: ../etc/passwd: address outside the content folder"));
+  EXPECT_THAT(log.Errors(),
+              ::testing::ElementsAre("asset load failed: ../etc/passwd: address outside the content folder"));
 }
 
 TEST_P(AssetsTest, SettingsGiveAddressesAndOverrides) {
-  WriteFile(root / "settings.json", R"({"addresses": {"GameScene": "prefabs/field.json"}, "backend": {"titleId": "T1"}})");
+  WriteFile(root / "settings.json",
+            R"({"addresses": {"GameScene": "prefabs/field.json"}, "backend": {"titleId": "T1"}})");
   Settings::Reset();
   EXPECT_EQ(Settings::Address("GameScene"), "prefabs/field.json");
   EXPECT_EQ(Settings::String("backend.titleId"), "T1");
@@ -191,7 +214,8 @@ TEST_P(AssetsTest, SettingsWithANumberBeyondTheDoubleRangeAreOneLineAndTheDefaul
   Settings::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AssetsTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? std::string("Threaded") : std::string("MainThread"); });
+INSTANTIATE_TEST_SUITE_P(Modes, AssetsTest, ::testing::Values(false, true), [](const auto& p) {
+  return p.param ? std::string("Threaded") : std::string("MainThread");
+});
 
 }  // namespace

@@ -80,7 +80,10 @@ DrawMesh ShapeQuad(const ShapeMaskPlacement& p, Color32 color) {
 void AddShape(const std::shared_ptr<Sprite>& sprite, Color32 color, Vec2 min, Vec2 size, const Affine2& m,
               const Image* fill, bool silhouette, std::vector<DrawNode>& out) {
   bool filled = fill && fill->type == Image::Type::Filled;
-  if (sprite && !filled && m.AxisAligned()) {
+  // Masks are off until they land on the same pixel grid as the fan in the software renderer (they sit about
+  // one pixel apart there); the atlas, the quads and the batching stay ready for them.
+  constexpr bool kShapeMasks = false;
+  if (kShapeMasks && sprite && !filled && m.AxisAligned()) {
     // A small upright shape is one quad over its cached coverage mask, the same pixels its feathered fan
     // gives.
     Vec2 p0 = m.Apply(min), p1 = m.Apply(min + size);
