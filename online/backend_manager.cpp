@@ -206,6 +206,7 @@ void BackendManager::SignInWithDevice() {
 
 void BackendManager::OnLoginSuccess(const LoginResult& result) {
   // The backend returns a player profile only for an account that existed before this login.
+  heldDisplayName_ = result.ProfileDisplayName;
   if (result.HasPlayerProfile) {
     RestoreState(result);
   } else {
@@ -269,20 +270,34 @@ void BackendManager::SendUserDataToBackend(const std::string& key, const std::ve
   keeper_.Write(key, UnlockedColorsToJson(obj), permissions);
 }
 
-void BackendManager::ChangeDisPlayName(const std::string& name) {
-  // The profile takes the name at once, even if the backend later refuses it; its next save carries it.
+void BackendManager::ChangeDisPlayName(const std::string& name,
+                                       std::function<void(const std::string& held)> refused) {
+  // The profile takes the name at once; a refusal puts the backend's name back.
   if (UserData) UserData->DisplayName = name;
+  const uint64_t rename = ++renames_;
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().UpdateUserTitleDisplayName(
       name,
       [self](const std::string& displayName) {
         if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
       },
-      nullptr);
+      [self, rename, refused = std::move(refused)](const BackendError& error) {
+        if (BackendManager* service = self.Get()) service->OnDisplayNameRefused(rename, error, refused);
+      });
 }
 
-void BackendManager::OnDisplayName(const std::string&) {
+void BackendManager::OnDisplayName(const std::string& displayName) {
+  heldDisplayName_ = displayName;
   engine::Log::Info("修改用户名成功");
+}
+
+void BackendManager::OnDisplayNameRefused(uint64_t rename, const BackendError& error,
+                                          const std::function<void(const std::string&)>& refused) {
+  engine::Log::Error("ChangeDisPlayName == " + error.ErrorReport());
+  // A later rename is on its way: its answer decides which name the player keeps.
+  if (rename != renames_) return;
+  if (UserData) UserData->DisplayName = heldDisplayName_;
+  if (refused) refused(heldDisplayName_);
 }
 
 void BackendManager::UnlockColor(int r, int g, int b) {

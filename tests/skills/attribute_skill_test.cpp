@@ -1,5 +1,6 @@
-// The attribute skills: their formulas at the worked values, the floors of the working record, the private
-// state of a ball's copies, the speed-up loop bound to its ball, and saturation in a long stack of picks.
+// The attribute skills: their formulas on cases computed by hand, the floors of the working record, the
+// private state of a ball's copies, the speed-up loop bound to its ball, and saturation in a long stack of
+// picks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
