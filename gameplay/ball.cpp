@@ -7,9 +7,10 @@
 #include "core/function_library.h"
 #include "core/pool_manager.h"
 #include "core/sound_manager.h"
-#include "engine/scene/layers.h"
-#include "engine/physics/physics.h"
 #include "engine/loop/time.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block.h"
 #include "gameplay/turret.h"
 

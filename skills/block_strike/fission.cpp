@@ -14,7 +14,7 @@ void 裂变Data::Merge(const 裂变Data& b) {
 }
 
 CV_CLASS(裂变Data, SkillData) {
-  f("裂变个数", &裂变Data::裂变个数);
+  f.Field("裂变个数", &裂变Data::裂变个数);
 }
 
 void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
@@ -37,5 +37,5 @@ void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(裂变, SkillBase) {
-  f("_裂变Data", &裂变::_裂变Data);
+  f.Field("_裂变Data", &裂变::_裂变Data);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/serialize/serialize.h"
+
 namespace gameplay_test {
 
 void 记录技能::SkillBody(小球* _小球, const SkillArgs& list) {
