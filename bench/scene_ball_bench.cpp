@@ -6,8 +6,8 @@
 #include <random>
 
 #include "engine/loop/harness.h"
-#include "engine/scene/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
 #include "gameplay/ball.h"
 
 namespace {
@@ -51,11 +51,15 @@ void BM_SceneMoveBalls(benchmark::State& state) {
   }
   h.Step(2);  // everything has started
   for (auto _ : state) h.GetEngine().RunFrame();
-  state.counters["per_ball"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * balls,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_ball"] = benchmark::Counter(static_cast<double>(state.iterations()) * balls,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_SceneMoveBalls)->ArgName("balls")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneMoveBalls)
+    ->ArgName("balls")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
