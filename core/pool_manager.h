@@ -2,8 +2,10 @@
 // first.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/instance_base.h"
@@ -30,7 +32,19 @@ class PoolManager : public InstanceBase<PoolManager> {
   void Initialize() override;
 
  private:
+  /// The objects pooled under one name, oldest first; taking the oldest, appending and the test whether an
+  /// object is listed take constant time.
+  struct PoolList {
+    std::vector<engine::Handle<engine::GameObject>> queue;  // [head, end) is listed
+    size_t head = 0;
+    std::unordered_map<const engine::GameObject*, engine::Handle<engine::GameObject>> listed;
+
+    bool Holds(const engine::GameObject* go) const;
+    void Append(engine::GameObject* go);
+    /// The oldest listed object that still exists, taken out; nullptr when none is left.
+    engine::GameObject* TakeOldest();
+  };
   // Objects removed from the scene while pooled (their content was destroyed) are skipped when handed out.
-  std::map<std::string, std::vector<engine::Handle<engine::GameObject>>> Pool;
+  std::map<std::string, PoolList, std::less<>> Pool;
   engine::Handle<engine::Transform> PoolRoot;
 };

@@ -19,6 +19,8 @@ void 小球::Awake() {
 
 void 小球::OnDestroy() {
   EventManager::RemoveEvent("放弃", this, &小球::Dead);
+  // A ball object that goes is no longer alive: the live list never holds a ball that is gone.
+  if (炮台* turret = 炮台::Instance.Get()) turret->小球s.Remove(this);
 }
 
 void 小球::Initialized(::小球属性 _小球属性) {
@@ -87,7 +89,7 @@ void 小球::Dead() {
   PoolManager* pool = PoolManager::Instance();
   pool->AddGameObjectToPool(&GetGameObject());
   if (炮台* turret = 炮台::Instance.Get()) {
-    std::erase_if(turret->小球s, [this](const engine::Handle<小球>& h) { return h.Get() == this; });
+    turret->小球s.Remove(this);
   }
   if (engine::Transform* root = ParticleRoot.Get()) {
     const std::vector<engine::Transform*> children = root->Children();

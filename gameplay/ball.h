@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/transform.h"
 #include "gameplay/ball_attributes.h"
+#include "gameplay/live_ball_list.h"
 #include "skills/skill_base.h"
 
 class 小球 : public engine::Component {
@@ -42,4 +43,7 @@ class 小球 : public engine::Component {
   void DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& list);
   /// Back to the pool, off the turret's live list, particles pooled, then the death-time skills.
   void Dead();
+
+  friend class LiveBallList;
+  LiveBallSlot liveSlot_;
 };

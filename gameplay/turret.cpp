@@ -46,7 +46,7 @@ engine::Task 炮台::Spawn小球() {
   }
   while (true) {
     // A ball object removed from the scene can no longer return itself.
-    std::erase_if(小球s, [](const engine::Handle<小球>& h) { return !h; });
+    小球s.RemoveIf([](const engine::Handle<小球>& h) { return !h; });
     if (小球s.empty()) break;
     co_await engine::Delay(500);
   }
@@ -67,8 +67,7 @@ engine::Task 炮台::Spawn小球() {
   }
   ball->Initialized(_小球属性);
   ball->小球属性.Direction = {direction.x, direction.y};
-  if (std::find(小球s.begin(), 小球s.end(), engine::Handle<小球>(ball)) == 小球s.end())
-    小球s.emplace_back(ball);
+  小球s.Add(ball);
   return ball;
 }
 

@@ -47,7 +47,7 @@ class 炮台 : public engine::Component {
   /// Level-ups whose item choice is still to come.
   int 缓存等级 = 0;
   /// The balls alive now, in spawn order.
-  std::vector<engine::Handle<小球>> 小球s;
+  LiveBallList 小球s;
   /// 攻击力 x 小球个数 of the template; read by the row spawn.
   int AllDamage = 0;
   /// The turret of the running game.

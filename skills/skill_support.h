@@ -36,6 +36,12 @@ std::optional<T> WorkingRecord(const T& own) {
 /// The balls alive now (炮台.小球s of the running turret, in spawn order); empty without a turret. A ball
 /// does not list itself at spawn (it joins after 小球::Initialized) nor at its death (it has left).
 std::vector<小球*> LiveBalls();
+/// How many balls are alive now, without listing them (a ball object that goes leaves the list).
+size_t LiveBallCount();
+/// The ball that joined the live balls last, or nullptr when none lives.
+小球* NewestLiveBall();
+/// The one live ball when exactly one lives, else nullptr.
+小球* OnlyLiveBall();
 
 /// (float)p / 100.
 inline float Percent(int32_t p) {
