@@ -23,7 +23,9 @@ void GameObject::SetLayer(int layer) {
   ++g_layerEpoch;
 }
 
-uint64_t GameObject::LayerEpoch() { return g_layerEpoch; }
+uint64_t GameObject::LayerEpoch() {
+  return g_layerEpoch;
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -52,7 +54,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
   scene_->Register(raw);
-  if (raw->watchesTransform_) ++watchers_;
+  if (raw->watchesTransform_) ++transform_->watchers_;
   return raw;
 }
 

@@ -102,7 +102,8 @@ class GameObject final : public Object {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (Transform* child : transform_->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
+    for (Transform* child : transform_->Children())
+      child->GetGameObject().CollectInChildren(out, includeInactive);
   }
   // Recomputes the cached hierarchy flag of this subtree; appends the objects whose flag flipped.
   void RefreshActive(std::vector<GameObject*>& flipped);
@@ -117,7 +118,6 @@ class GameObject final : public Object {
   size_t sceneSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  int watchers_ = 0;  // components that follow transform changes
 };
 
 }  // namespace engine
