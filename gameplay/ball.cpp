@@ -7,9 +7,9 @@
 #include "core/function_library.h"
 #include "core/pool_manager.h"
 #include "core/sound_manager.h"
-#include "engine/scene/layers.h"
-#include "engine/physics/physics.h"
 #include "engine/loop/time.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
 #include "gameplay/block.h"
 #include "gameplay/turret.h"
 
@@ -68,19 +68,33 @@ void 小球::Move() {
   if (struck && struck->CompareTag("Cube")) {
     if (方块* b = struck->GetComponent<方块>()) {
       b->BeAttacked(this);
-      DoSkill(::技能触发时机::命中时触发, {b, d});
-      if (b->生命值 <= 0) DoSkill(::技能触发时机::击杀时触发, {b, d});
+      // The two lists are the ball's own, refilled for every hit: a ball hits once per frame, and no skill
+      // of a hit makes this ball hit again.
+      hitList_.resize(2);
+      hitList_[0] = b;
+      hitList_[1] = d;
+      DoSkill(::技能触发时机::命中时触发, hitList_);
+      if (b->生命值 <= 0) {
+        killList_.resize(2);
+        killList_[0] = b;
+        killList_[1] = d;
+        DoSkill(::技能触发时机::击杀时触发, killList_);
+      }
     }
   }
   SoundManager::Instance()->PlaySound(SoundType::撞击);
 }
 
 void 小球::DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& list) {
+  // Nothing can join an empty list without a skill running.
+  if (!小球属性.SkillBases || 小球属性.SkillBases->empty()) return;
+  // Held for the pass: a skill may append to the list (its length is read again each step), or a new flight
+  // of this ball replace it, which the next step follows; the list held keeps the running skill alive.
+  std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
   for (size_t i = 0;; ++i) {
-    // Read afresh each step: a skill may append to the list, or a new flight of this ball replace it.
-    std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
+    if (小球属性.SkillBases != skills) skills = 小球属性.SkillBases;
     if (!skills || i >= skills->size()) break;
-    std::shared_ptr<SkillBase> skill = (*skills)[i];
+    SkillBase* skill = (*skills)[i].get();
     if (skill && skill->技能触发时机 == _技能触发时机) skill->SkillBody(this, list);
   }
 }

@@ -2,10 +2,10 @@
 // runs its skills at their moments and returns to the pool when its lifetime has run out.
 #pragma once
 
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
-#include "engine/render/render.h"
 #include "engine/scene/transform.h"
 #include "gameplay/ball_attributes.h"
 #include "gameplay/live_ball_list.h"
@@ -46,4 +46,6 @@ class 小球 : public engine::Component {
 
   friend class LiveBallList;
   LiveBallSlot liveSlot_;
+  // The lists of the hit and the kill timings, reused from hit to hit.
+  SkillArgs hitList_, killList_;
 };

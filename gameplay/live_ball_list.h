@@ -96,7 +96,7 @@ class LiveBallList {
   void Compact() const;
 
   mutable std::vector<value_type> slots_;
-  mutable size_t head_ = 0;  // the first slot that may hold a ball
+  mutable size_t head_ = 0;   // the first slot that may hold a ball
   mutable size_t holes_ = 0;  // emptied slots between head_ and the end
   size_t count_ = 0;
 };

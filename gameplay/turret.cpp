@@ -8,9 +8,9 @@
 #include "core/pool_manager.h"
 #include "core/saturating_math.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "ui/choose_ui.h"
@@ -113,6 +113,14 @@ std::shared_ptr<SkillData> 炮台::FindSkillData(const std::type_info& type) con
   std::shared_ptr<SkillData> found;
   for (const auto& record : SkillDatas) {
     if (record && typeid(*record) == type) found = record;
+  }
+  return found;
+}
+
+SkillData* 炮台::FindSkillDataRecord(const std::type_info& type) const {
+  SkillData* found = nullptr;
+  for (const auto& record : SkillDatas) {
+    if (record && typeid(*record) == type) found = record.get();
   }
   return found;
 }

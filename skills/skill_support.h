@@ -28,8 +28,10 @@ template <class T>
 std::optional<T> WorkingRecord(const T& own) {
   炮台* turret = 炮台::Instance.Get();
   if (!turret) return std::nullopt;
-  T d = FunctionLibrary::DeepCopy(own);
-  d.Add(*turret->GetSkillData<T>());
+  // A record holds int fields only, so its deep copy is its copy constructor's: one copy, without a clone
+  // through the registry, on the path of every firing.
+  T d = own;
+  d.Add(turret->SkillDataRecord<T>());
   return d;
 }
 
