@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/prefab.h"
 #include "engine/scene/layers.h"
+#include "engine/assets/prefab.h"
 #include "engine/scene/scene.h"
 #include "engine/serialize/serialize.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/instance_base.h"
-#include "engine/base/math.h"
 #include "engine/scene/game_object.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 

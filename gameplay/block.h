@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/base/math.h"
-#include "engine/render/render.h"
 #include "engine/scene/component.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
+#include "engine/render/render.h"
 
 class 小球;
 

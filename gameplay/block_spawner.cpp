@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/assets/prefab.h"
 #include "engine/base/log.h"
+#include "engine/assets/prefab.h"
 #include "engine/base/random.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/game_manager.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/prefab.h"
 #include "engine/base/log.h"
+#include "engine/assets/prefab.h"
 #include "engine/scene/scene.h"
 #include "online/backend_manager.h"
 #include "ui/default_ui.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/loop/tween.h"
 #include "engine/serialize/serialize.h"
+#include "engine/loop/tween.h"
 #include "gameplay/turret.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // square of the movement, capped at 8 degrees per drag event; the aim line follows.
 #pragma once
 
-#include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "engine/ui/input.h"
+#include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/input.h"
 
 class 旋钮 : public engine::Component,
              public engine::IBeginDragHandler,

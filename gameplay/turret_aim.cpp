@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/loop/time.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/loop/time.h"
 #include "engine/scene/transform.h"
 #include "gameplay/turret.h"
 

@@ -73,8 +73,7 @@ void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>&
 
 void Serde<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
   detail::ReadBindings(
-      j, v.Bindings(), ctx,
-      [](const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }, "");
+      j, v.Bindings(), ctx, [](const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }, "");
 }
 
 void Serde<Event>::Copy(Event& d, const Event& s, CopyContext& ctx) {

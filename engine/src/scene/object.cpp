@@ -2,8 +2,6 @@
 
 namespace engine {
 
-Object::~Object() {
-  life_->alive = false;
-}
+Object::~Object() { life_->alive = false; }
 
 }  // namespace engine

@@ -18,8 +18,7 @@ void StringEvent::Invoke(const std::string& value) const {
 void Serde<StringEvent>::Read(const Json& j, StringEvent& v, ReadContext& ctx) {
   detail::ReadBindings(
       j, v.Bindings(), ctx,
-      [](const TypeInfo& t, const std::string& m) { return t.FindStringMethod(m) != nullptr; },
-      " taking a string");
+      [](const TypeInfo& t, const std::string& m) { return t.FindStringMethod(m) != nullptr; }, " taking a string");
 }
 
 void Serde<StringEvent>::Copy(StringEvent& d, const StringEvent& s, CopyContext& ctx) {

@@ -16,9 +16,9 @@ struct EventBinding {
 };
 
 namespace detail {
-/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the
-/// named component or the first component of the named object whose type `hasMethod` accepts. `shape` names
-/// the kind of method in errors.
+/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the named
+/// component or the first component of the named object whose type `hasMethod` accepts. `shape` names the
+/// kind of method in errors.
 void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
                   bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
 /// Copies bindings, pointing targets inside a cloned tree to their copies.
