@@ -85,17 +85,54 @@ void 小球::Move() {
   SoundManager::Instance()->PlaySound(SoundType::撞击);
 }
 
+void 小球::IndexSkills() {
+  const auto& skills = *小球属性.SkillBases;
+  skillIndex_.clear();
+  for (size_t t = 0; t < kTimings; ++t) {
+    skillIndexFrom_[t] = static_cast<uint32_t>(skillIndex_.size());
+    for (size_t i = 0; i < skills.size(); ++i) {
+      if (skills[i] && static_cast<size_t>(skills[i]->技能触发时机) == t)
+        skillIndex_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  skillIndexFrom_[kTimings] = static_cast<uint32_t>(skillIndex_.size());
+  skillIndexList_ = 小球属性.SkillBases;
+  skillIndexSize_ = skills.size();
+  ++skillIndexVersion_;
+}
+
 void 小球::DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& list) {
   // Nothing can join an empty list without a skill running.
   if (!小球属性.SkillBases || 小球属性.SkillBases->empty()) return;
+  const size_t timing = static_cast<size_t>(_技能触发时机);
+  if (timing >= kTimings) return;
+  if (!IndexedList(小球属性.SkillBases) || skillIndexSize_ != 小球属性.SkillBases->size()) IndexSkills();
+  if (skillIndexFrom_[timing] == skillIndexFrom_[timing + 1]) return;
   // Held for the pass: a skill may append to the list (its length is read again each step), or a new flight
   // of this ball replace it, which the next step follows; the list held keeps the running skill alive.
   std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
-  for (size_t i = 0;; ++i) {
+  // The index of the skills of each timing saves visiting the others; once the list changes under the pass,
+  // the plain walk over every entry goes on from the next one.
+  const uint64_t version = skillIndexVersion_;
+  bool indexed = true;
+  size_t k = skillIndexFrom_[timing];
+  for (size_t next = 0;;) {
     if (小球属性.SkillBases != skills) skills = 小球属性.SkillBases;
-    if (!skills || i >= skills->size()) break;
-    SkillBase* skill = (*skills)[i].get();
-    if (skill && skill->技能触发时机 == _技能触发时机) skill->SkillBody(this, list);
+    if (!skills) break;
+    if (indexed &&
+        (!IndexedList(skills) || skills->size() != skillIndexSize_ || version != skillIndexVersion_))
+      indexed = false;
+    SkillBase* skill = nullptr;
+    if (indexed) {
+      if (k == skillIndexFrom_[timing + 1]) break;
+      next = skillIndex_[k++];
+      skill = (*skills)[next++].get();
+    } else {
+      if (next >= skills->size()) break;
+      skill = (*skills)[next++].get();
+      if (!skill || skill->技能触发时机 != _技能触发时机) continue;
+    }
+    skill->SkillBody(this, list);
   }
 }
 

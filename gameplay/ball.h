@@ -2,6 +2,10 @@
 // runs its skills at their moments and returns to the pool when its lifetime has run out.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -48,4 +52,19 @@ class 小球 : public engine::Component {
   LiveBallSlot liveSlot_;
   // The lists of the hit and the kill timings, reused from hit to hit.
   SkillArgs hitList_, killList_;
+
+  // Where each timing's skills sit in the skill list, so that a pass visits only those. Built for the list
+  // object and length it was made from; a ball's own skill copies keep their timing for the flight.
+  static constexpr size_t kTimings = 5;
+  void IndexSkills();
+  std::vector<uint32_t> skillIndex_;
+  uint32_t skillIndexFrom_[kTimings + 1] = {};
+  // Held weakly, so that a later list cannot take its place unnoticed.
+  std::weak_ptr<std::vector<std::shared_ptr<SkillBase>>> skillIndexList_;
+  bool IndexedList(const std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>>& list) const {
+    return !skillIndexList_.owner_before(list) && !list.owner_before(skillIndexList_) &&
+           !skillIndexList_.expired();
+  }
+  size_t skillIndexSize_ = 0;
+  uint64_t skillIndexVersion_ = 0;
 };
