@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/layers.h"
 #include "engine/assets/prefab.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/serialize/serialize.h"
 
@@ -55,7 +55,17 @@ bool PoolManager::PoolList::Holds(const engine::GameObject* go) const {
 
 void PoolManager::PoolList::Append(engine::GameObject* go) {
   queue.emplace_back(go);
-  listed[go] = go;
+  if (auto it = listed.find(go); it != listed.end()) {
+    it->second = go;
+  } else if (!spare.empty()) {
+    Listed::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = go;
+    node.mapped() = go;
+    listed.insert(std::move(node));
+  } else {
+    listed.emplace(go, go);
+  }
 }
 
 engine::GameObject* PoolManager::PoolList::TakeOldest() {
@@ -64,7 +74,12 @@ engine::GameObject* PoolManager::PoolList::TakeOldest() {
     engine::Handle<engine::GameObject>& front = queue[head++];
     go = front.Get();
     // An object that went while pooled is skipped; its entry in `listed` is dead and never matches.
-    if (go) listed.erase(go);
+    if (go) {
+      if (Listed::node_type node = listed.extract(go)) {
+        node.mapped().Reset();
+        spare.push_back(std::move(node));
+      }
+    }
     front.Reset();
   }
   // The taken front is dropped once it outweighs what is still listed, so each take pays for its share.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/instance_base.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
@@ -37,7 +37,10 @@ class PoolManager : public InstanceBase<PoolManager> {
   struct PoolList {
     std::vector<engine::Handle<engine::GameObject>> queue;  // [head, end) is listed
     size_t head = 0;
-    std::unordered_map<const engine::GameObject*, engine::Handle<engine::GameObject>> listed;
+    using Listed = std::unordered_map<const engine::GameObject*, engine::Handle<engine::GameObject>>;
+    Listed listed;
+    // Entries of `listed` taken out, kept for reuse: an object that comes and goes costs no allocation.
+    std::vector<Listed::node_type> spare;
 
     bool Holds(const engine::GameObject* go) const;
     void Append(engine::GameObject* go);

@@ -15,6 +15,8 @@
 
 void 小球::Awake() {
   EventManager::AddEvent("放弃", this, &小球::Dead);
+  hitList_.reserve(2);
+  killList_.reserve(2);
 }
 
 void 小球::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "engine/scene/game_object.h"
 
+#include "base/scratch.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -30,13 +31,13 @@ uint64_t GameObject::LayerEpoch() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  std::vector<GameObject*> flipped;
-  RefreshActive(flipped);
-  if (flipped.empty()) return;
+  Scratch<GameObject*> flipped;
+  RefreshActive(*flipped);
+  if (flipped->empty()) return;
   if (activeInHierarchy_) {
-    scene_->Activated(flipped);
+    scene_->Activated(*flipped);
   } else {
-    scene_->Deactivated(flipped);
+    scene_->Deactivated(*flipped);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/guard.h"
+#include "base/scratch.h"
 
 namespace engine {
 
@@ -87,14 +88,14 @@ void Scene::QueueStart(Component* c) {
 
 void Scene::Activated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  std::vector<Handle<Component>> todo;
+  Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
     for (const auto& c : go->Components()) {
       if (dynamic_cast<Transform*>(c.get())) continue;
-      todo.emplace_back(c.get());
+      todo->emplace_back(c.get());
     }
   }
-  for (auto& h : todo) {
+  for (auto& h : *todo) {
     Component* c = h.Get();
     if (!c || !c->GetGameObject().ActiveInHierarchy()) continue;
     if (batchDepth_ > 0 && !c->awoken_) continue;  // the batch wakes it
@@ -104,11 +105,11 @@ void Scene::Activated(const std::vector<GameObject*>& objects) {
 
 void Scene::Deactivated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  std::vector<Handle<Component>> todo;
+  Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
-    for (const auto& c : go->Components()) todo.emplace_back(c.get());
+    for (const auto& c : go->Components()) todo->emplace_back(c.get());
   }
-  for (auto& h : todo) {
+  for (auto& h : *todo) {
     Component* c = h.Get();
     if (!c || !c->enabled_ || c->GetGameObject().ActiveInHierarchy()) continue;
     c->enabled_ = false;

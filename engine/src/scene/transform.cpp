@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/scratch.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -235,13 +236,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   anyChildClean_ = true;
   MarkDirty();
 
-  std::vector<GameObject*> flipped;
-  go.RefreshActive(flipped);
-  if (!flipped.empty()) {
+  Scratch<GameObject*> flipped;
+  go.RefreshActive(*flipped);
+  if (!flipped->empty()) {
     if (go.ActiveInHierarchy()) {
-      scene.Activated(flipped);
+      scene.Activated(*flipped);
     } else {
-      scene.Deactivated(flipped);
+      scene.Deactivated(*flipped);
     }
   }
 }
