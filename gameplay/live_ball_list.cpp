@@ -11,12 +11,13 @@ size_t LiveBallList::Find(const 小球* ball) const {
   if (!ball) return kNone;
   const LiveBallSlot& slot = ball->liveSlot_;
   if (slot.list == this && slot.index < slots_.size() && slots_[slot.index].Get() == ball) return slot.index;
-  // A ball never listed anywhere, or taken out, is not here.
-  if (!slot.list) return kNone;
+  // A ball that no list holds is not here.
+  if (slot.lists == 0) return kNone;
   // The ball names another list (or this one's storage from before): only a search can tell.
   for (size_t i = head_; i < slots_.size(); ++i) {
     if (slots_[i].Get() == ball) {
-      const_cast<小球*>(ball)->liveSlot_ = {this, i};
+      const_cast<小球*>(ball)->liveSlot_.list = this;
+      const_cast<小球*>(ball)->liveSlot_.index = i;
       return i;
     }
   }
@@ -25,7 +26,9 @@ size_t LiveBallList::Find(const 小球* ball) const {
 
 bool LiveBallList::Add(小球* ball) {
   if (!ball || Find(ball) != kNone) return false;
-  ball->liveSlot_ = {this, slots_.size()};
+  ball->liveSlot_.list = this;
+  ball->liveSlot_.index = slots_.size();
+  ++ball->liveSlot_.lists;
   slots_.emplace_back(ball);
   ++count_;
   return true;
@@ -39,7 +42,7 @@ bool LiveBallList::Remove(const 小球* ball) {
 }
 
 void LiveBallList::RemoveAt(size_t i) {
-  if (小球* ball = slots_[i].Get(); ball && ball->liveSlot_.list == this) ball->liveSlot_ = {};
+  if (小球* ball = slots_[i].Get()) Forget(*ball);
   slots_[i].Reset();
   if (--count_ == 0) {
     clear();
@@ -78,9 +81,19 @@ void LiveBallList::Compact() const {
   holes_ = 0;
 }
 
+LiveBallList::~LiveBallList() {
+  clear();
+}
+
+void LiveBallList::Forget(小球& ball) const {
+  LiveBallSlot& slot = ball.liveSlot_;
+  if (slot.lists > 0) --slot.lists;
+  if (slot.list == this) slot.list = nullptr;
+}
+
 void LiveBallList::clear() {
   for (const value_type& h : slots_) {
-    if (小球* ball = h.Get(); ball && ball->liveSlot_.list == this) ball->liveSlot_ = {};
+    if (小球* ball = h.Get()) Forget(*ball);
   }
   slots_.clear();
   head_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +16,8 @@ class 小球;
 struct LiveBallSlot {
   const void* list = nullptr;
   size_t index = 0;
+  /// How many lists hold the ball: at 0 no search is needed to know it is in none.
+  uint32_t lists = 0;
 };
 
 class LiveBallList {
@@ -57,6 +60,7 @@ class LiveBallList {
   using iterator = const_iterator;
 
   LiveBallList() = default;
+  ~LiveBallList();
   // Balls remember their slot in one list; a copy would leave them pointing at the original.
   LiveBallList(const LiveBallList&) = delete;
   LiveBallList& operator=(const LiveBallList&) = delete;
@@ -94,6 +98,8 @@ class LiveBallList {
   size_t Find(const 小球* ball) const;
   void RemoveAt(size_t i);
   void Compact() const;
+  // The ball leaves this list: its count of lists falls, and its slot no longer names this one.
+  void Forget(小球& ball) const;
 
   mutable std::vector<value_type> slots_;
   mutable size_t head_ = 0;   // the first slot that may hold a ball
