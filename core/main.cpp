@@ -98,9 +98,12 @@ int main(int argc, char** argv) {
     BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
   }
   if (!headless) {
-    auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true});
+    std::string why;
+    auto platform = engine::CreateWindowPlatform({"Chroma Volley", width, height, true}, &why);
     if (!platform) {
-      engine::Log::Error("Chroma Volley: no window could be opened; run with --headless to play without one");
+      // An unseen window would look like a hang; say why and how to play without one.
+      engine::Log::Error("Chroma Volley: no window can be shown: " + why +
+                         "; run with --headless to play without one");
       return 1;
     }
     engine.SetPlatform(std::move(platform));

@@ -14,6 +14,7 @@
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "ui/choose_ui.h"
+#include "ui/initial_bonus_ui.h"
 #include "ui/item_list.h"
 #include "ui/transition_ui.h"
 
@@ -21,6 +22,8 @@ void 炮台::Awake() {
   Instance = this;
   _LineRenderer = GetGameObject().GetComponent<engine::LineRenderer>();
   LevelUp();
+  // The initial bonus of a panel closed while this game's content was still loading.
+  初始加成UI::GiveOwedBonus(*this);
   重新计算攻击力();
   // The transition that started the game uncovers the playfield now that it exists.
   if (转场UI* transition = 转场UI::Instance.Get()) transition->结束转场();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -93,23 +94,73 @@ class InProcessTransport final : public BackendTransport {
   bool stop_ = false;
 };
 
-std::map<std::string, UserDataRecord> ReadPlayerData(const json& j) {
+// A reply that is not of the shape the client reads; the call's error callback gets it as "BadResponse".
+struct BadReply {
+  std::string what;
+};
+
+const json& Member(const json& j, const char* name) {
+  auto it = j.is_object() ? j.find(name) : j.end();
+  if (it == j.end()) throw BadReply{std::string("the reply has no \"") + name + "\""};
+  return *it;
+}
+
+std::string String(const json& j, const char* name) {
+  const json& v = Member(j, name);
+  if (!v.is_string()) throw BadReply{std::string("the reply's \"") + name + "\" is not a string"};
+  return v.get<std::string>();
+}
+
+// A whole number of the type's range; anything else (a fraction, a number beyond the range) is refused
+// rather than converted.
+template <class T>
+T Integer(const json& j, const char* name) {
+  const json& v = Member(j, name);
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max()))
+      return static_cast<T>(v.get<uint64_t>());
+  } else if (v.is_number_integer()) {
+    const int64_t n = v.get<int64_t>();
+    if (n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max()) return static_cast<T>(n);
+  }
+  throw BadReply{std::string("the reply's \"") + name + "\" is not a whole number of its range"};
+}
+
+template <class T>
+T Optional(const json& j, const char* name, T fallback) {
+  if (!j.is_object() || !j.contains(name)) return fallback;
+  const json& v = j.at(name);
+  if constexpr (std::is_same_v<T, bool>) {
+    if (v.is_boolean()) return v.get<bool>();
+  } else {
+    if (v.is_string()) return v.get<std::string>();
+  }
+  throw BadReply{std::string("the reply's \"") + name + "\" is not of its kind"};
+}
+
+std::map<std::string, UserDataRecord> ReadPlayerData(const json& reply) {
   std::map<std::string, UserDataRecord> out;
-  if (!j.is_object()) return out;
-  for (auto it = j.begin(); it != j.end(); ++it) {
+  if (!reply.is_object() || !reply.contains("playerData")) return out;
+  const json& data = reply.at("playerData");
+  if (!data.is_object()) throw BadReply{"the reply's \"playerData\" is not an object"};
+  for (auto it = data.begin(); it != data.end(); ++it) {
     UserDataRecord r;
-    r.Value = it.value().at("value").get<std::string>();
-    r.Permission = it.value().value("permission", "private") == "public" ? DataPermission::Public : DataPermission::Private;
+    r.Value = String(it.value(), "value");
+    r.Permission = Optional<std::string>(it.value(), "permission", "private") == "public"
+                       ? DataPermission::Public
+                       : DataPermission::Private;
     out[it.key()] = std::move(r);
   }
   return out;
 }
 
-LeaderboardResult ReadLeaderboard(const json& j) {
+LeaderboardResult ReadLeaderboard(const json& reply) {
   LeaderboardResult out;
-  for (const auto& e : j.at("leaderboard")) {
-    out.Leaderboard.push_back({e.at("position").get<int32_t>(), e.at("playerId").get<std::string>(),
-                               e.at("displayName").get<std::string>(), e.at("value").get<int32_t>()});
+  const json& board = Member(reply, "leaderboard");
+  if (!board.is_array()) throw BadReply{"the reply's \"leaderboard\" is not an array"};
+  for (const auto& e : board) {
+    out.Leaderboard.push_back({Integer<int32_t>(e, "position"), String(e, "playerId"),
+                               String(e, "displayName"), Integer<int32_t>(e, "value")});
   }
   return out;
 }
@@ -161,49 +212,54 @@ void BackendClient::Call(const std::string& operation, json request, std::functi
     // Whatever thread answered, the callbacks run on the frame loop.
     e->Post([operation, ok, err, response = std::move(response)] {
       if (response.is_object() && response.contains("data")) {
+        // Only the reading of the reply is judged here; a failure of the caller's own callback is its own.
         try {
-          if (ok) ok(response["data"]);
-        } catch (const json::exception& ex) {
-          if (err) err({operation, "BadResponse", ex.what()});
+          if (ok) ok(response.at("data"));
+        } catch (const BadReply& bad) {
+          if (err) err({operation, "BadResponse", bad.what});
         }
         return;
       }
       BackendError error{operation, "BadResponse", "the service gave no answer"};
-      if (response.is_object() && response.contains("error") && response["error"].is_object()) {
-        error.name = response["error"].value("name", "UnknownError");
-        error.message = response["error"].value("message", "");
+      if (response.is_object() && response.contains("error") && response.at("error").is_object()) {
+        const json& body = response.at("error");
+        error.name = body.contains("name") && body.at("name").is_string() ? body.at("name").get<std::string>()
+                                                                          : "UnknownError";
+        error.message = body.contains("message") && body.at("message").is_string()
+                            ? body.at("message").get<std::string>()
+                            : "";
       }
       if (err) err(error);
     });
   };
   if (needsLogin) {
-    if (ticket_.empty()) {
+    if (ticket_->empty()) {
       deliver(ErrorResponse("NotLoggedIn", "the client has not logged in"));
       return;
     }
-    request["sessionTicket"] = ticket_;
+    request["sessionTicket"] = *ticket_;
   }
   transport_->Send(operation, std::move(request), std::move(deliver));
 }
 
-void BackendClient::LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
-                                             OnSuccess<LoginResult> ok, OnError err) {
-  // The device identifier is a credential: it never reaches a log line.
-  engine::Log::AddSecret(androidDeviceId);
-  json request{{"titleId", TitleId}, {"deviceId", androidDeviceId}, {"createAccount", createAccount}};
+void BackendClient::LoginWithDeviceId(const std::string& deviceId, bool createAccount,
+                                      OnSuccess<LoginResult> ok, OnError err) {
+  // The device identifier is a credential: it goes into the request and nowhere else.
+  json request{{"titleId", TitleId}, {"deviceId", deviceId}, {"createAccount", createAccount}};
   Call(
       "LoginWithDevice", std::move(request),
-      [this, ok](const json& d) {
+      [ticket = std::weak_ptr<std::string>(ticket_), ok](const json& d) {
         LoginResult r;
-        r.PlayFabId = d.at("playerId").get<std::string>();
-        r.NewlyCreated = d.value("newlyCreated", false);
-        if (d.contains("profile") && d["profile"].is_object()) {
+        r.PlayerId = String(d, "playerId");
+        r.NewlyCreated = Optional(d, "newlyCreated", false);
+        if (d.contains("profile") && d.at("profile").is_object()) {
           r.HasPlayerProfile = true;
-          r.ProfileDisplayName = d["profile"].value("displayName", "");
+          r.ProfileDisplayName = Optional<std::string>(d.at("profile"), "displayName", "");
         }
-        r.UserData = ReadPlayerData(d.value("playerData", json::object()));
-        ticket_ = d.at("sessionTicket").get<std::string>();
-        engine::Log::AddSecret(ticket_);
+        r.UserData = ReadPlayerData(d);
+        std::string sessionTicket = String(d, "sessionTicket");
+        // A client replaced while the login was on its way takes no ticket.
+        if (auto held = ticket.lock()) *held = std::move(sessionTicket);
         if (ok) ok(r);
       },
       std::move(err), false);
@@ -212,78 +268,95 @@ void BackendClient::LoginWithAndroidDeviceID(const std::string& androidDeviceId,
 void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, DataPermission permission,
                                    OnSuccess<int64_t> ok, OnError err) {
   json request{{"data", data}, {"permission", permission == DataPermission::Public ? "public" : "private"}};
-  Call("UpdateUserData", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(d.at("dataVersion").get<int64_t>());
-       },
-       std::move(err));
+  Call(
+      "UpdateUserData", std::move(request),
+      [ok](const json& d) {
+        const int64_t version = Integer<int64_t>(d, "dataVersion");
+        if (ok) ok(version);
+      },
+      std::move(err));
 }
 
-void BackendClient::GetUserData(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
+void BackendClient::GetUserData(const std::string& playerId,
+                                const std::optional<std::vector<std::string>>& keys,
                                 OnSuccess<GetUserDataResult> ok, OnError err) {
   json request = json::object();
-  if (!playFabId.empty()) request["playerId"] = playFabId;
+  if (!playerId.empty()) request["playerId"] = playerId;
   if (keys) request["keys"] = *keys;
-  Call("GetUserData", std::move(request),
-       [ok](const json& d) {
-         GetUserDataResult r;
-         r.PlayFabId = d.value("playerId", "");
-         r.Data = ReadPlayerData(d.value("playerData", json::object()));
-         if (ok) ok(r);
-       },
-       std::move(err));
+  Call(
+      "GetUserData", std::move(request),
+      [ok](const json& d) {
+        GetUserDataResult r;
+        r.PlayerId = Optional<std::string>(d, "playerId", "");
+        r.Data = ReadPlayerData(d);
+        if (ok) ok(r);
+      },
+      std::move(err));
 }
 
-void BackendClient::UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok, OnError err) {
-  Call("UpdateDisplayName", json{{"displayName", displayName}},
-       [ok](const json& d) {
-         if (ok) ok(d.at("displayName").get<std::string>());
-       },
-       std::move(err));
+void BackendClient::UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok,
+                                               OnError err) {
+  Call(
+      "UpdateDisplayName", json{{"displayName", displayName}},
+      [ok](const json& d) {
+        const std::string name = String(d, "displayName");
+        if (ok) ok(name);
+      },
+      std::move(err));
 }
 
 void BackendClient::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok,
                                            OnError err) {
   json list = json::array();
   for (const auto& s : statistics) list.push_back({{"name", s.StatisticName}, {"value", s.Value}});
-  Call("UpdateStatistics", json{{"statistics", list}},
-       [ok](const json&) {
-         if (ok) ok(true);
-       },
-       std::move(err));
+  Call(
+      "UpdateStatistics", json{{"statistics", list}},
+      [ok](const json&) {
+        if (ok) ok(true);
+      },
+      std::move(err));
 }
 
-void BackendClient::GetLeaderboard(const std::string& statisticName, int32_t startPosition, int32_t maxResults,
-                                   OnSuccess<LeaderboardResult> ok, OnError err) {
-  json request{{"statisticName", statisticName}, {"startPosition", startPosition}, {"maxResults", maxResults}};
-  Call("GetLeaderboard", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(ReadLeaderboard(d));
-       },
-       std::move(err));
+void BackendClient::GetLeaderboard(const std::string& statisticName, int32_t startPosition,
+                                   int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err) {
+  json request{
+      {"statisticName", statisticName}, {"startPosition", startPosition}, {"maxResults", maxResults}};
+  Call(
+      "GetLeaderboard", std::move(request),
+      [ok](const json& d) {
+        LeaderboardResult board = ReadLeaderboard(d);
+        if (ok) ok(board);
+      },
+      std::move(err));
 }
 
-void BackendClient::GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playFabId,
-                                               int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err) {
+void BackendClient::GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playerId,
+                                               int32_t maxResults, OnSuccess<LeaderboardResult> ok,
+                                               OnError err) {
   json request{{"statisticName", statisticName}, {"maxResults", maxResults}};
-  if (!playFabId.empty()) request["playerId"] = playFabId;
-  Call("GetLeaderboardAroundPlayer", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(ReadLeaderboard(d));
-       },
-       std::move(err));
+  if (!playerId.empty()) request["playerId"] = playerId;
+  Call(
+      "GetLeaderboardAroundPlayer", std::move(request),
+      [ok](const json& d) {
+        LeaderboardResult board = ReadLeaderboard(d);
+        if (ok) ok(board);
+      },
+      std::move(err));
 }
 
 void BackendClient::SetObjects(const std::string& entityId, const std::string& entityType,
                                const std::vector<EntityObjectWrite>& objects,
-                               std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok, OnError err) {
+                               std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok,
+                               OnError err) {
   json list = json::array();
   for (const auto& o : objects) list.push_back({{"name", o.ObjectName}, {"data", o.DataObject}});
   json request{{"entityId", entityId}, {"entityType", entityType}, {"objects", list}};
   if (expectedProfileVersion) request["expectedVersion"] = *expectedProfileVersion;
-  Call("SetEntityObjects", std::move(request),
-       [ok](const json& d) {
-         if (ok) ok(d.at("profileVersion").get<int64_t>());
-       },
-       std::move(err));
+  Call(
+      "SetEntityObjects", std::move(request),
+      [ok](const json& d) {
+        const int64_t version = Integer<int64_t>(d, "profileVersion");
+        if (ok) ok(version);
+      },
+      std::move(err));
 }

@@ -6,15 +6,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 struct BackendError {
   std::string operation;
-  std::string name;     // InvalidParams, AccountNotFound, InvalidSessionTicket, NameNotAvailable, ...
+  std::string name;  // InvalidParams, AccountNotFound, InvalidSessionTicket, NameNotAvailable, ...
   std::string message;
   /// "<operation>: <name>: <message>", the text the game's log lines carry.
   std::string ErrorReport() const { return operation + ": " + name + ": " + message; }
@@ -28,7 +27,7 @@ struct UserDataRecord {
 };
 
 struct LoginResult {
-  std::string PlayFabId;  // the backend player identifier
+  std::string PlayerId;  // the backend player identifier
   bool NewlyCreated = false;
   /// The player profile comes back for an account that existed before this login only.
   bool HasPlayerProfile = false;
@@ -37,7 +36,7 @@ struct LoginResult {
 };
 
 struct GetUserDataResult {
-  std::string PlayFabId;
+  std::string PlayerId;
   std::map<std::string, UserDataRecord> Data;
 };
 
@@ -48,7 +47,7 @@ struct StatisticUpdate {
 
 struct PlayerLeaderboardEntry {
   int32_t Position = 0;  // counted from 0
-  std::string PlayFabId;
+  std::string PlayerId;
   std::string DisplayName;
   int32_t StatValue = 0;
 };
@@ -70,10 +69,11 @@ class BackendTransport {
                     std::function<void(nlohmann::json response)> done) = 0;
 };
 
-/// The service inside the game, on a database file, answering on a worker thread (or at once when asked not to
-/// use one, for deterministic tests).
+/// The service inside the game, on a database file, answering on a worker thread (or at once when asked not
+/// to use one, for deterministic tests).
 std::shared_ptr<BackendTransport> MakeInProcessTransport(const std::string& databasePath, bool worker = true);
-/// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when unset).
+/// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when
+/// unset).
 std::string DefaultDatabasePath();
 
 class BackendClient {
@@ -91,25 +91,26 @@ class BackendClient {
 
   /// The title the client is configured with.
   std::string TitleId;
-  bool IsLoggedIn() const { return !ticket_.empty(); }
+  bool IsLoggedIn() const { return !ticket_->empty(); }
 
-  void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount, OnSuccess<LoginResult> ok,
-                                OnError err);
+  void LoginWithDeviceId(const std::string& deviceId, bool createAccount, OnSuccess<LoginResult> ok,
+                         OnError err);
   void UpdateUserData(const std::map<std::string, std::string>& data, DataPermission permission,
                       OnSuccess<int64_t> ok, OnError err);
-  /// The logged-in player's data when playFabId is empty; keys filter when given.
-  void GetUserData(const std::string& playFabId, const std::optional<std::vector<std::string>>& keys,
+  /// The logged-in player's data when playerId is empty; keys filter when given.
+  void GetUserData(const std::string& playerId, const std::optional<std::vector<std::string>>& keys,
                    OnSuccess<GetUserDataResult> ok, OnError err);
   void UpdateUserTitleDisplayName(const std::string& displayName, OnSuccess<std::string> ok, OnError err);
-  void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok, OnError err);
+  void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, OnSuccess<bool> ok,
+                              OnError err);
   void GetLeaderboard(const std::string& statisticName, int32_t startPosition, int32_t maxResults,
                       OnSuccess<LeaderboardResult> ok, OnError err);
-  /// Around the logged-in player when playFabId is empty.
-  void GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playFabId,
+  /// Around the logged-in player when playerId is empty.
+  void GetLeaderboardAroundPlayer(const std::string& statisticName, const std::string& playerId,
                                   int32_t maxResults, OnSuccess<LeaderboardResult> ok, OnError err);
   void SetObjects(const std::string& entityId, const std::string& entityType,
-                  const std::vector<EntityObjectWrite>& objects, std::optional<int64_t> expectedProfileVersion,
-                  OnSuccess<int64_t> ok, OnError err);
+                  const std::vector<EntityObjectWrite>& objects,
+                  std::optional<int64_t> expectedProfileVersion, OnSuccess<int64_t> ok, OnError err);
 
   /// The names of the request kinds, for the log lines that name them.
   static constexpr const char* kUpdatePlayerStatisticsRequest = "UpdatePlayerStatisticsRequest";
@@ -117,9 +118,10 @@ class BackendClient {
   static constexpr const char* kGetLeaderboardAroundPlayerRequest = "GetLeaderboardAroundPlayerRequest";
 
  private:
-  void Call(const std::string& operation, nlohmann::json request, std::function<void(const nlohmann::json&)> ok,
-            OnError err, bool needsLogin = true);
+  void Call(const std::string& operation, nlohmann::json request,
+            std::function<void(const nlohmann::json&)> ok, OnError err, bool needsLogin = true);
 
   std::shared_ptr<BackendTransport> transport_;
-  std::string ticket_;
+  /// Shared with a login on its way, which sets it only while this client lives.
+  std::shared_ptr<std::string> ticket_ = std::make_shared<std::string>();
 };

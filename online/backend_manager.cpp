@@ -23,34 +23,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A stored array of 32-bit integers, or nothing after one error line naming the key.
-std::optional<std::vector<int32_t>> ReadIntArray(std::string_view text, const char* key,
-                                                 std::optional<size_t> exactSize) {
-  std::string why;
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    why = "not JSON";
-  } else if (!j.is_array()) {
-    why = "not a JSON array";
-  } else if (exactSize && j.size() != *exactSize) {
-    why = "not an array of " + std::to_string(*exactSize) + " numbers";
-  } else {
-    std::vector<int32_t> out;
-    for (const Json& v : j) {
-      bool fits = v.is_number_unsigned()  ? v.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
-                  : v.is_number_integer() ? v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                v.get<int64_t>() <= std::numeric_limits<int32_t>::max()
-                                          : false;
-      if (!fits) {
-        why = "an element is not a 32-bit integer";
-        break;
-      }
-      out.push_back(static_cast<int32_t>(v.get<int64_t>()));
-    }
-    if (why.empty()) return out;
-  }
-  engine::Log::Error(std::string("stored \"") + key + "\" is " + why +
-                     "; the value in memory stays as it was");
+bool IsInt32(const Json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()};
+  return v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+         v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+}
+
+// The stored array's reading, or nothing after one error line naming the key when the text is no array.
+std::optional<StoredJson::Reading> ReadArray(std::string_view text, const char* key, const char* keeps) {
+  StoredJson::Reading reading = StoredJson::Read(text);
+  if (reading.shape == StoredJson::Shape::Array) return reading;
+  const std::string why =
+      reading.shape == StoredJson::Shape::Unreadable ? "not JSON: " + reading.damage : "not a JSON array";
+  engine::Log::Error(std::string("stored \"") + key + "\" is " + why + "; " + keeps);
   return std::nullopt;
 }
 
@@ -60,31 +45,6 @@ std::shared_ptr<UserData> NewProfile(const std::string& playerId) {
   auto profile = std::make_shared<UserData>();
   profile->DisplayName = playerId;
   return profile;
-}
-
-// The restored list keeps each index once, in first-unlock order; a negative index names no colour of any
-// table. Indexes past the end of today's table are kept: only the table can judge them, its lookup ignores
-// them, and a later table may list those colours again.
-std::vector<int> WithoutRepeatsOrNegatives(const std::vector<int>& indexes) {
-  std::vector<int> kept;
-  size_t left = 0;
-  for (int index : indexes) {
-    if (index < 0 || std::find(kept.begin(), kept.end(), index) != kept.end()) {
-      ++left;
-    } else {
-      kept.push_back(index);
-    }
-  }
-  if (left > 0) {
-    engine::Log::Error("stored \"" + std::string(BackendManager::kUnlockedColorsKey) + "\" has " +
-                       std::to_string(left) + " repeated or negative indexes; they are left out");
-  }
-  return kept;
-}
-
-void SendText(const std::string& key, std::string text, DataPermission permission) {
-  // Fire-and-forget: a lost write is caught up by the next write of the same key, which carries it whole.
-  BackendClient::Get().UpdateUserData({{key, std::move(text)}}, permission, nullptr, nullptr);
 }
 
 // The colour's name in the language, else in English.
@@ -101,7 +61,7 @@ std::string ColourName(const AchievementsData& table, int index, 语言枚举 la
 void LogBoard(const std::string& logName, const char* requestType, const LeaderboardResult& result) {
   engine::Log::Info(logName + requestType + " Success");
   for (const PlayerLeaderboardEntry& entry : result.Leaderboard) {
-    engine::Log::Info(logName + std::to_string(entry.Position) + " == " + entry.PlayFabId +
+    engine::Log::Info(logName + std::to_string(entry.Position) + " == " + entry.PlayerId +
                       " == " + std::to_string(entry.StatValue));
   }
 }
@@ -109,7 +69,7 @@ void LogBoard(const std::string& logName, const char* requestType, const Leaderb
 void ReadAroundPlayer(int maxResults) {
   static const std::string kLogName = "GetLeaderboardAroundPlayer == ";
   BackendClient::Get().GetLeaderboardAroundPlayer(
-      BackendManager::kHighScoreStatistic, /*playFabId=*/"", maxResults,
+      BackendManager::kHighScoreStatistic, /*playerId=*/"", maxResults,
       [](const LeaderboardResult& result) {
         LogBoard(kLogName, BackendClient::kGetLeaderboardAroundPlayerRequest, result);
       },
@@ -122,18 +82,73 @@ std::string BackendManager::UnlockedColorsToJson(const std::vector<int>& indexes
   return Json(indexes).dump();
 }
 
-std::optional<std::vector<int>> BackendManager::UnlockedColorsFromJson(std::string_view text) {
-  return ReadIntArray(text, kUnlockedColorsKey, std::nullopt);
+StoredJson::Salvaged<std::vector<int>> BackendManager::UnlockedColorsFromJson(std::string_view text) {
+  std::optional<StoredJson::Reading> reading = ReadArray(text, kUnlockedColorsKey, "the list stays empty");
+  if (!reading) return {std::nullopt, false};
+  // Each index once, in first-unlock order; a negative index names no colour of any table. Indexes past the
+  // end of today's table are kept: only the table can judge them, its lookup ignores them, and a later table
+  // may list those colours again.
+  std::vector<int> kept;
+  StoredJson::Problems problems;
+  bool intact = reading->damage.empty();
+  size_t repeats = 0;
+  for (size_t i = 0; i < reading->parts.size(); ++i) {
+    const StoredJson::Part& part = reading->parts[i];
+    const std::string element = "element " + std::to_string(i);
+    if (!part.value) {
+      problems.Add(element + " cannot be read (" + part.why + ")");
+      intact = false;
+    } else if (!IsInt32(*part.value)) {
+      problems.Add(element + " is not a 32-bit integer");
+      intact = false;
+    } else if (const int index = static_cast<int>(part.value->get<int64_t>()); index < 0) {
+      problems.Add(element + " is negative");
+      intact = false;
+    } else if (std::find(kept.begin(), kept.end(), index) != kept.end()) {
+      ++repeats;
+    } else {
+      kept.push_back(index);
+    }
+  }
+  if (repeats > 0) problems.Add(std::to_string(repeats) + " repeated indexes");
+  if (!reading->damage.empty()) problems.Add("the text is damaged: " + reading->damage);
+  if (!problems.Empty()) {
+    engine::Log::Error(std::string("stored \"") + kUnlockedColorsKey + "\": " + problems.Text() +
+                       "; those are left out, the other indexes are kept");
+  }
+  return {std::move(kept), intact};
 }
 
 std::string BackendManager::BestRunColorToJson(const std::array<int32_t, 3>& numbers) {
   return Json(numbers).dump();
 }
 
-std::optional<std::array<int32_t, 3>> BackendManager::BestRunColorFromJson(std::string_view text) {
-  auto numbers = ReadIntArray(text, kBestRunColorKey, 3);
-  if (!numbers) return std::nullopt;
-  return std::array<int32_t, 3>{(*numbers)[0], (*numbers)[1], (*numbers)[2]};
+StoredJson::Salvaged<std::array<int32_t, 3>> BackendManager::BestRunColorFromJson(std::string_view text) {
+  std::optional<StoredJson::Reading> reading =
+      ReadArray(text, kBestRunColorKey, "the colour stays as it was");
+  if (!reading) return {std::nullopt, false};
+  std::array<int32_t, 3> numbers{0, 0, 0};
+  StoredJson::Problems problems;
+  const std::vector<StoredJson::Part>& parts = reading->parts;
+  for (size_t i = 0; i < parts.size() && i < numbers.size(); ++i) {
+    const std::string element = "number " + std::to_string(i);
+    if (!parts[i].value) {
+      problems.Add(element + " cannot be read (" + parts[i].why + ")");
+    } else if (!IsInt32(*parts[i].value)) {
+      problems.Add(element + " is not a 32-bit integer");
+    } else {
+      numbers[i] = static_cast<int32_t>(parts[i].value->get<int64_t>());
+    }
+  }
+  if (parts.size() != numbers.size()) {
+    problems.Add("it holds " + std::to_string(parts.size()) + " numbers, not 3");
+  }
+  if (!reading->damage.empty()) problems.Add("the text is damaged: " + reading->damage);
+  if (!problems.Empty()) {
+    engine::Log::Error(std::string("stored \"") + kBestRunColorKey + "\": " + problems.Text() +
+                       "; a missing or unusable number reads as 0, those past the third are ignored");
+  }
+  return {numbers, problems.Empty()};
 }
 
 engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers) {
@@ -165,22 +180,22 @@ void BackendManager::OnDestroy() {
   if (Instance.Get() == this) Instance.Reset();
 }
 
-bool BackendManager::GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id) {
-  android_id.clear();
-  ios_id.clear();
-  custom_id.clear();
-  android_id = DeviceIdentity::SecureSettingsId();
+bool BackendManager::GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId) {
+  deviceId.clear();
+  secondDeviceId.clear();
+  customId.clear();
+  deviceId = DeviceIdentity::SecureSettingsId();
   return true;
 }
 
 void BackendManager::SignInWithDevice() {
-  std::string android_id, ios_id, custom_id;
-  GetDeviceId(android_id, ios_id, custom_id);
+  std::string deviceId, secondDeviceId, customId;
+  GetDeviceId(deviceId, secondDeviceId, customId);
   // A device without an identifier stays at the entry content; nothing is sent or logged.
-  if (android_id.empty()) return;
+  if (deviceId.empty()) return;
   engine::Handle<BackendManager> self(this);
-  BackendClient::Get().LoginWithAndroidDeviceID(
-      android_id, /*createAccount=*/true,
+  BackendClient::Get().LoginWithDeviceId(
+      deviceId, /*createAccount=*/true,
       [self](const LoginResult& result) {
         if (BackendManager* service = self.Get()) service->OnLoginSuccess(result);
       },
@@ -191,11 +206,12 @@ void BackendManager::SignInWithDevice() {
 
 void BackendManager::OnLoginSuccess(const LoginResult& result) {
   // The backend returns a player profile only for an account that existed before this login.
+  heldDisplayName_ = result.ProfileDisplayName;
   if (result.HasPlayerProfile) {
     RestoreState(result);
   } else {
     UserData = std::make_shared<::UserData>();
-    ChangeDisPlayName(result.PlayFabId);
+    ChangeDisPlayName(result.PlayerId);
     SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
   }
   LoadGame();
@@ -206,21 +222,26 @@ void BackendManager::RestoreState(const LoginResult& result) {
   if (auto it = data.find(kUserDataKey); it == data.end()) {
     // The first save after the account was made never arrived. The player gets the record that save would
     // have held, and it is written now; the title display name stays as the backend has it.
-    UserData = NewProfile(result.PlayFabId);
+    UserData = NewProfile(result.PlayerId);
     SendUserDataToBackend(kUserDataKey, *UserData, DataPermission::Private);
-  } else if (std::optional<::UserData> stored = ::UserData::FromJson(it->second.Value)) {
-    UserData = std::make_shared<::UserData>(std::move(*stored));
   } else {
-    // Unreadable (FromJson logged why). The run goes on with a new record; the stored text is not written
-    // over here, only by the next game start's save, as it would be anyway.
-    UserData = NewProfile(result.PlayFabId);
+    // What cannot be used takes a new record's value (FromJson logged what); a text that is no record at all
+    // gives the record the first save would have held. Either way the stored text is copied aside before the
+    // next save of the profile replaces it.
+    StoredJson::Salvaged<::UserData> stored = ::UserData::FromJson(it->second.Value);
+    UserData =
+        stored.value ? std::make_shared<::UserData>(std::move(*stored.value)) : NewProfile(result.PlayerId);
+    if (!stored.intact) keeper_.Keep(kUserDataKey, it->second.Value);
   }
   if (auto it = data.find(kBestRunColorKey); it != data.end()) {
-    if (auto numbers = BestRunColorFromJson(it->second.Value)) 最好成绩用的颜色 = BestRunColor(*numbers);
+    StoredJson::Salvaged<std::array<int32_t, 3>> numbers = BestRunColorFromJson(it->second.Value);
+    if (numbers.value) 最好成绩用的颜色 = BestRunColor(*numbers.value);
+    if (!numbers.intact) keeper_.Keep(kBestRunColorKey, it->second.Value);
   }
   if (auto it = data.find(kUnlockedColorsKey); it != data.end()) {
-    if (auto indexes = UnlockedColorsFromJson(it->second.Value))
-      已经解锁的颜色 = WithoutRepeatsOrNegatives(*indexes);
+    StoredJson::Salvaged<std::vector<int>> indexes = UnlockedColorsFromJson(it->second.Value);
+    if (indexes.value) 已经解锁的颜色 = std::move(*indexes.value);
+    if (!indexes.intact) keeper_.Keep(kUnlockedColorsKey, it->second.Value);
   }
 }
 
@@ -241,28 +262,42 @@ void BackendManager::LoadGame() {
 
 void BackendManager::SendUserDataToBackend(const std::string& key, const ::UserData& obj,
                                            DataPermission permissions) {
-  SendText(key, obj.ToJson(), permissions);
+  keeper_.Write(key, obj.ToJson(), permissions);
 }
 
 void BackendManager::SendUserDataToBackend(const std::string& key, const std::vector<int>& obj,
                                            DataPermission permissions) {
-  SendText(key, UnlockedColorsToJson(obj), permissions);
+  keeper_.Write(key, UnlockedColorsToJson(obj), permissions);
 }
 
-void BackendManager::ChangeDisPlayName(const std::string& name) {
-  // The profile takes the name at once, even if the backend later refuses it; its next save carries it.
+void BackendManager::ChangeDisPlayName(const std::string& name,
+                                       std::function<void(const std::string& held)> refused) {
+  // The profile takes the name at once; a refusal puts the backend's name back.
   if (UserData) UserData->DisplayName = name;
+  const uint64_t rename = ++renames_;
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().UpdateUserTitleDisplayName(
       name,
       [self](const std::string& displayName) {
         if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
       },
-      nullptr);
+      [self, rename, refused = std::move(refused)](const BackendError& error) {
+        if (BackendManager* service = self.Get()) service->OnDisplayNameRefused(rename, error, refused);
+      });
 }
 
-void BackendManager::OnDisplayName(const std::string&) {
+void BackendManager::OnDisplayName(const std::string& displayName) {
+  heldDisplayName_ = displayName;
   engine::Log::Info("修改用户名成功");
+}
+
+void BackendManager::OnDisplayNameRefused(uint64_t rename, const BackendError& error,
+                                          const std::function<void(const std::string&)>& refused) {
+  engine::Log::Error("ChangeDisPlayName == " + error.ErrorReport());
+  // A later rename is on its way: its answer decides which name the player keeps.
+  if (rename != renames_) return;
+  if (UserData) UserData->DisplayName = heldDisplayName_;
+  if (refused) refused(heldDisplayName_);
 }
 
 void BackendManager::UnlockColor(int r, int g, int b) {
@@ -364,15 +399,17 @@ void BackendManager::SubmitHighScore(int highScore) {
 void BackendManager::GetUserDataFromBackend() {
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().GetUserData(
-      /*playFabId=*/"", /*keys=*/std::nullopt,
+      /*playerId=*/"", /*keys=*/std::nullopt,
       [self](const GetUserDataResult& result) {
         BackendManager* service = self.Get();
         if (!service) return;
         auto it = result.Data.find(kUserDataKey);
         if (it == result.Data.end()) return;
-        if (std::optional<::UserData> stored = ::UserData::FromJson(it->second.Value)) {
-          service->UserData = std::make_shared<::UserData>(std::move(*stored));
-        }
+        // A text that is no record leaves the profile as it was; one with unusable members replaces it with
+        // what can be used, and its text is copied aside before the next save.
+        StoredJson::Salvaged<::UserData> stored = ::UserData::FromJson(it->second.Value);
+        if (stored.value) service->UserData = std::make_shared<::UserData>(std::move(*stored.value));
+        if (!stored.intact) service->keeper_.Keep(kUserDataKey, it->second.Value);
       },
       nullptr);
 }

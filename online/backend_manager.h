@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/base/math.h"
 #include "engine/scene/object.h"
 #include "online/backend_client.h"
+#include "online/stored_json.h"
+#include "online/unreadable_value_keeper.h"
 #include "online/user_data.h"
 
 class BackendManager : public engine::Component {
@@ -48,8 +51,10 @@ class BackendManager : public engine::Component {
   void SendUserDataToBackend(const std::string& key, const ::UserData& obj, DataPermission permissions);
   /// The same for a list of numbers ("[4,0,9]").
   void SendUserDataToBackend(const std::string& key, const std::vector<int>& obj, DataPermission permissions);
-  /// Renames the player in the profile at once and on the backend; the profile itself is not sent.
-  void ChangeDisPlayName(const std::string& name);
+  /// Renames the player in the profile at once and on the backend; the profile itself is not sent. A name
+  /// the backend refuses is one error line with its reason; the profile then takes back the name the backend
+  /// holds, which refused receives too (unless a later rename is already on its way, whose answer decides).
+  void ChangeDisPlayName(const std::string& name, std::function<void(const std::string& held)> refused = {});
   /// Unlocks the achievement colour whose bytes are the low 8 bits of (r, g, b), if the table has it and it
   /// is not yet unlocked: counts it for the game, shows the turret's prompt and saves the unlocked list.
   void UnlockColor(int r, int g, int b);
@@ -70,14 +75,16 @@ class BackendManager : public engine::Component {
 
   /// "[4,0,9]".
   static std::string UnlockedColorsToJson(const std::vector<int>& indexes);
-  /// Reads a stored list of indexes; anything but an array of 32-bit integers gives one error line and
-  /// nothing.
-  static std::optional<std::vector<int>> UnlockedColorsFromJson(std::string_view text);
+  /// Reads a stored list of indexes element by element: elements that are no 32-bit integer, negative ones
+  /// and repeats are left out, the others kept in order, and one error line names what was left out. A text
+  /// that is no JSON array gives one error line and no list.
+  static StoredJson::Salvaged<std::vector<int>> UnlockedColorsFromJson(std::string_view text);
   /// "[12,7,15]": attack, speed and whole duration, raw.
   static std::string BestRunColorToJson(const std::array<int32_t, 3>& numbers);
-  /// Reads a stored colour; anything but an array of exactly three 32-bit integers gives one error line and
-  /// nothing.
-  static std::optional<std::array<int32_t, 3>> BestRunColorFromJson(std::string_view text);
+  /// Reads a stored colour number by number: a number that is no 32-bit integer, or is missing, reads as 0,
+  /// numbers past the third are ignored, and one error line names them. A text that is no JSON array gives
+  /// one error line and no colour.
+  static StoredJson::Salvaged<std::array<int32_t, 3>> BestRunColorFromJson(std::string_view text);
   /// Each number over 255 as floats, not clamped (300 gives a channel above 1); alpha 1.
   static engine::Color BestRunColor(const std::array<int32_t, 3>& numbers);
 
@@ -86,17 +93,25 @@ class BackendManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  /// The device's identifiers; only android_id is ever filled. Always true.
-  bool GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id);
+  /// The device's identifiers: the secure-settings one in deviceId; the other two stay empty. Always true.
+  bool GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId);
   void OnLoginSuccess(const LoginResult& result);
   void OnLoginFailure(const BackendError& error);
   /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.
   void LoadGame();
   void OnDisplayName(const std::string& displayName);
+  void OnDisplayNameRefused(uint64_t rename, const BackendError& error,
+                            const std::function<void(const std::string&)>& refused);
   /// A returning player's profile and colours from the data that came with the login.
   void RestoreState(const LoginResult& result);
   void PlayUnlockPrompt(engine::GameObject& prompt);
 
+  /// The title display name the backend holds: the login's report, then each accepted rename.
+  std::string heldDisplayName_;
+  /// Renames sent so far; only the answer to the latest one puts a name back.
+  uint64_t renames_ = 0;
+  /// The stored values the login could not read whole, copied aside before the first write replaces them.
+  UnreadableValueKeeper keeper_;
   /// The unlock prompt's running sequence, so that a second unlock restarts it from where the prompt rests.
   struct PromptRun;
   std::shared_ptr<PromptRun> promptRun_;

@@ -9,11 +9,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Why a stored text is refused; the caller logs it once.
-struct Refusal {
-  std::string why;
-};
-
 bool IsInt32(const Json& j) {
   if (j.is_number_unsigned())
     return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
@@ -22,9 +17,49 @@ bool IsInt32(const Json& j) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-int32_t Int32(const Json& j, const char* member) {
-  if (!IsInt32(j)) throw Refusal{std::string("member \"") + member + "\" is not a 32-bit integer"};
-  return static_cast<int32_t>(j.get<int64_t>());
+// Sets the record's member from a stored value; returns why the value cannot be used, or nothing. Names
+// that the record lacks are ignored.
+std::string Take(UserData& record, const std::string& name, const Json& v) {
+  if (name == "DisplayName") {
+    if (v.is_string()) {
+      record.DisplayName = v.get<std::string>();
+    } else if (!v.is_null()) {
+      return "is not a string";
+    }
+  } else if (name == "语言枚举") {
+    if (!IsInt32(v) || !IsKnownLanguage(static_cast<int32_t>(v.get<int64_t>()))) return "is not a language";
+    record.语言枚举 = static_cast<::语言枚举>(v.get<int64_t>());
+  } else if (name == "玩过") {
+    if (!v.is_boolean()) return "is not true or false";
+    record.玩过 = v.get<bool>();
+  } else if (name == "最好成绩") {
+    if (!IsInt32(v)) return "is not a 32-bit integer";
+    record.最好成绩 = static_cast<int32_t>(v.get<int64_t>());
+  } else if (name == "初始加成") {
+    if (v.is_null()) {
+      record.初始加成.reset();
+      return {};
+    }
+    if (!v.is_array()) return "is not an array";
+    std::vector<int32_t> points;
+    points.reserve(v.size());
+    for (const Json& e : v) {
+      if (!IsInt32(e)) return "is not an array of 32-bit integers";
+      points.push_back(static_cast<int32_t>(e.get<int64_t>()));
+    }
+    record.初始加成 = std::move(points);
+  }
+  return {};
+}
+
+bool IsMember(const std::string& name) {
+  return name == "DisplayName" || name == "语言枚举" || name == "玩过" || name == "最好成绩" ||
+         name == "初始加成";
+}
+
+// A member name as the log shows it: quoted, with anything unprintable escaped.
+std::string Quoted(const std::string& name) {
+  return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -40,47 +75,36 @@ std::string UserData::ToJson() const {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text) {
-  UserData record;
-  try {
-    Json j;
-    try {
-      j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      throw Refusal{"not JSON (at byte " + std::to_string(e.byte) + ")"};
-    }
-    if (!j.is_object()) throw Refusal{"not a JSON object"};
-    if (auto it = j.find("DisplayName"); it != j.end()) {
-      if (it->is_string()) {
-        record.DisplayName = it->get<std::string>();
-      } else if (!it->is_null()) {
-        throw Refusal{"member \"DisplayName\" is not a string"};
-      }
-    }
-    if (auto it = j.find("语言枚举"); it != j.end()) {
-      int32_t value = Int32(*it, "语言枚举");
-      if (!IsKnownLanguage(value)) throw Refusal{"member \"语言枚举\" is not a language"};
-      record.语言枚举 = static_cast<::语言枚举>(value);
-    }
-    if (auto it = j.find("玩过"); it != j.end()) {
-      if (!it->is_boolean()) throw Refusal{"member \"玩过\" is not true or false"};
-      record.玩过 = it->get<bool>();
-    }
-    if (auto it = j.find("最好成绩"); it != j.end()) record.最好成绩 = Int32(*it, "最好成绩");
-    if (auto it = j.find("初始加成"); it != j.end()) {
-      if (it->is_null()) {
-        record.初始加成.reset();
-      } else if (it->is_array()) {
-        std::vector<int32_t> points;
-        for (const Json& v : *it) points.push_back(Int32(v, "初始加成"));
-        record.初始加成 = std::move(points);
-      } else {
-        throw Refusal{"member \"初始加成\" is not an array"};
-      }
-    }
-  } catch (const Refusal& r) {
-    engine::Log::Error("stored \"UserData\" is not a profile record: " + r.why + "; it is not used");
-    return std::nullopt;
+StoredJson::Salvaged<UserData> UserData::FromJson(std::string_view text) {
+  const StoredJson::Reading reading = StoredJson::Read(text);
+  if (reading.shape != StoredJson::Shape::Object) {
+    const std::string why = reading.shape == StoredJson::Shape::Unreadable ? "not JSON: " + reading.damage
+                                                                           : std::string("not a JSON object");
+    engine::Log::Error("stored \"UserData\" is not a profile record (" + why + "); it is not used");
+    return {std::nullopt, false};
   }
-  return record;
+  UserData record;
+  StoredJson::Problems problems;
+  bool tookAny = false;
+  for (const StoredJson::Part& part : reading.parts) {
+    const std::string member = part.name.empty() && !part.value ? std::string("a member") : Quoted(part.name);
+    if (!part.value) {
+      problems.Add(member + " cannot be read (" + part.why + ")");
+    } else if (std::string why = Take(record, part.name, *part.value); !why.empty()) {
+      problems.Add(member + " " + why);
+    } else {
+      tookAny = tookAny || IsMember(part.name);
+    }
+  }
+  if (!reading.damage.empty()) problems.Add("the text is damaged: " + reading.damage);
+  if (problems.Empty()) return {std::move(record), true};
+  // A damaged text of which no member can be used is no record: it must not replace one.
+  if (!tookAny) {
+    engine::Log::Error("stored \"UserData\" is not a profile record (" + problems.Text() +
+                       "); it is not used");
+    return {std::nullopt, false};
+  }
+  engine::Log::Error("stored \"UserData\": " + problems.Text() +
+                     "; what cannot be used takes a new record's value, the rest is kept");
+  return {std::move(record), false};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "online/stored_json.h"
 
 struct UserData {
   /// The player's display name.
@@ -24,7 +25,9 @@ struct UserData {
   /// The stored text: members in declaration order, no white space, non-ASCII names and text unescaped,
   /// the language as its number, no list as null.
   std::string ToJson() const;
-  /// Reads a stored text: members the text lacks keep a new record's values, members the record lacks are
-  /// ignored. Text that is not such a record gives one error line and nothing.
-  static std::optional<UserData> FromJson(std::string_view text);
+  /// Reads a stored text member by member: members the text lacks keep a new record's values, members the
+  /// record lacks are ignored, and a member that cannot be used (a wrong type, a number out of range, a
+  /// value that cannot be read or was cut off) takes the new record's value while the others are kept; one
+  /// error line names them. A text that is no JSON object gives one error line and no record.
+  static StoredJson::Salvaged<UserData> FromJson(std::string_view text);
 };

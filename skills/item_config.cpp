@@ -1,34 +1,12 @@
 #include "skills/item_config.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
 #include <typeindex>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "skills/attack_growth.h"
-#include "skills/attack_per_second.h"
-#include "skills/column_strike.h"
-#include "skills/crowd_attack.h"
-#include "skills/double_hit.h"
-#include "skills/fission.h"
-#include "skills/five_charges.h"
-#include "skills/flight_extension.h"
-#include "skills/follow_on.h"
-#include "skills/isolated_block_strike.h"
-#include "skills/keep_course.h"
-#include "skills/lead_ball.h"
-#include "skills/legacy.h"
-#include "skills/lone_ball.h"
-#include "skills/low_row_strike.h"
-#include "skills/row_strike.h"
-#include "skills/slow_start.h"
-#include "skills/speed_growth.h"
-#include "skills/speed_to_attack.h"
-#include "skills/splash.h"
-#include "skills/tough_block_strike.h"
 
 std::shared_ptr<ItemData> ItemConfig::GetRandomItemData() const {
   const int q = engine::Random::Range(1, 6);
@@ -45,59 +23,6 @@ std::shared_ptr<ItemData> ItemConfig::GetRandomItemData() const {
 }
 
 namespace {
-
-constexpr unsigned Bit(技能触发时机 t) {
-  return 1u << static_cast<unsigned>(t);
-}
-constexpr unsigned kHitOrKill = Bit(技能触发时机::命中时触发) | Bit(技能触发时机::击杀时触发);
-constexpr unsigned kAnyTiming = Bit(技能触发时机::生成时触发) | kHitOrKill | Bit(技能触发时机::刷新时触发) |
-                                Bit(技能触发时机::消亡时触发);
-
-/// What one skill class allows: its data record's class and the timings its design is built for.
-struct SkillRule {
-  std::type_index skill;
-  std::type_index data;  // typeid(void): the skill has no record
-  unsigned timings;
-  const char* why;  // why the other timings are excluded
-};
-
-const std::vector<SkillRule>& Rules() {
-  static const char* const kReadsBlock = "it reads the struck block, which only a hit or a kill passes";
-  static const std::vector<SkillRule> rules{
-      {typeid(一个顶俩), typeid(void), kHitOrKill, kReadsBlock},
-      {typeid(专打精锐), typeid(专打精锐Data), kHitOrKill, kReadsBlock},
-      {typeid(以柔克刚), typeid(以柔克刚Data), kHitOrKill, kReadsBlock},
-      {typeid(孤立无援), typeid(孤立无援Data), kHitOrKill, kReadsBlock},
-      {typeid(株连), typeid(株连Data), kHitOrKill, kReadsBlock},
-      {typeid(横击), typeid(横击Data), kHitOrKill, kReadsBlock},
-      {typeid(纵打), typeid(纵打Data), kHitOrKill, kReadsBlock},
-      {typeid(勇往直前), typeid(void), kHitOrKill,
-       "it reads the direction before the bounce, which only a hit or a kill passes"},
-      {typeid(裂变), typeid(裂变Data), kHitOrKill, "every new ball would split again without end"},
-      {typeid(众星捧月), typeid(众星捧月Data), kAnyTiming, ""},
-      {typeid(单枪匹马), typeid(单枪匹马Data), kAnyTiming, ""},
-      {typeid(唯快不破), typeid(唯快不破Data), kAnyTiming, ""},
-      {typeid(愈战愈勇), typeid(愈战愈勇Data), kAnyTiming, ""},
-      {typeid(神速迅疾), typeid(神速迅疾Data), kAnyTiming, ""},
-      {typeid(续命斩杀), typeid(续命斩杀Data), kAnyTiming, ""},
-      {typeid(缓蓄迅驰), typeid(缓蓄迅驰Data), kAnyTiming & ~Bit(技能触发时机::刷新时触发),
-       "every frame would start one more speed-up loop for the rest of the flight"},
-      {typeid(聚沙成塔), typeid(聚沙成塔Data), kAnyTiming, ""},
-      {typeid(芝麻开花), typeid(芝麻开花Data), kAnyTiming, ""},
-      {typeid(薪火相传), typeid(薪火相传Data), kAnyTiming, ""},
-      {typeid(闪电五连), typeid(闪电五连Data), kAnyTiming, ""},
-      {typeid(韬光养晦), typeid(韬光养晦Data), kAnyTiming, ""},
-  };
-  return rules;
-}
-
-const SkillRule* RuleOf(const SkillBase& skill) {
-  const std::type_index type = typeid(skill);
-  for (const SkillRule& rule : Rules()) {
-    if (rule.skill == type) return &rule;
-  }
-  return nullptr;  // a class of its own (tests, later skills): nothing to check
-}
 
 const char* TimingName(int32_t timing) {
   switch (timing) {
@@ -116,10 +41,10 @@ const char* TimingName(int32_t timing) {
   }
 }
 
-std::string Allowed(unsigned timings) {
+std::string Allowed(TimingSet timings) {
   std::vector<std::string> names;
   for (int32_t t = 0; t <= 4; ++t) {
-    if (timings & (1u << t)) names.emplace_back(TimingName(t));
+    if (timings & TimingBit(static_cast<技能触发时机>(t))) names.emplace_back(TimingName(t));
   }
   std::string out;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -171,27 +96,28 @@ std::vector<ItemConfig::Problem> ItemConfig::Check() const {
     if (const SkillBase* skill = item->技能.get()) {
       const std::string skillName = ClassName(typeid(*skill));
       const auto timing = static_cast<int32_t>(skill->技能触发时机);
-      const SkillRule* rule = RuleOf(*skill);
+      // A class that declares no design (one of its own, as in tests) has nothing to be checked against.
+      const SkillBase::Design* design = skill->GetDesign();
       if (!TimingName(timing)) {
         report(i, skillName + " fires at no known timing (" + std::to_string(timing) + ")", true);
         leftOut = true;
-      } else if (rule && !(rule->timings & (1u << timing))) {
+      } else if (design && !(design->builtFor.timings & TimingBit(skill->技能触发时机))) {
         report(i,
-               skillName + " at " + TimingName(timing) + ": it is built for " + Allowed(rule->timings) +
-                   ", since " + rule->why,
+               skillName + " at " + TimingName(timing) + ": it is built for " +
+                   Allowed(design->builtFor.timings) + ", since " + design->builtFor.because,
                true);
         leftOut = true;
       }
-      if (rule && item->技能数据) {
+      if (design && item->技能数据) {
         const std::type_info& data = typeid(*item->技能数据);
-        if (rule->data == typeid(void)) {
+        if (design->record == typeid(void)) {
           report(i, "技能数据 " + ClassName(data) + " given to " + skillName + ", which has no record",
                  false);
-        } else if (std::type_index(data) != rule->data) {
-          report(
-              i,
-              "技能数据 is " + ClassName(data) + ", not " + skillName + "'s record " + ClassName(rule->data),
-              false);
+        } else if (data != design->record) {
+          report(i,
+                 "技能数据 is " + ClassName(data) + ", not " + skillName + "'s record " +
+                     ClassName(design->record),
+                 false);
         }
       }
     }

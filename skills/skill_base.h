@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -33,6 +34,17 @@ enum class 技能触发时机 : int32_t {
 /// block pointer is valid for the call only.
 using SkillArgs = std::vector<std::any>;
 
+/// A set of timings, one bit per 技能触发时机.
+using TimingSet = uint32_t;
+constexpr TimingSet TimingBit(技能触发时机 t) {
+  return TimingSet{1} << static_cast<uint32_t>(t);
+}
+constexpr TimingSet kAnyTiming = TimingBit(技能触发时机::生成时触发) | TimingBit(技能触发时机::命中时触发) |
+                                 TimingBit(技能触发时机::击杀时触发) | TimingBit(技能触发时机::刷新时触发) |
+                                 TimingBit(技能触发时机::消亡时触发);
+/// The timings whose list carries the struck block and the direction before the bounce.
+constexpr TimingSet kHitOrKill = TimingBit(技能触发时机::命中时触发) | TimingBit(技能触发时机::击杀时触发);
+
 class SkillBase : public engine::Serializable {
  public:
   ::技能触发时机 技能触发时机 = ::技能触发时机::生成时触发;
@@ -40,6 +52,22 @@ class SkillBase : public engine::Serializable {
   /// The skill's effect on the ball at its timing. Skills keep per-ball state in their own fields: every ball
   /// runs its own copies (cloned by copy constructor, private state included), never the item's.
   virtual void SkillBody(小球* _小球, const SkillArgs& list) = 0;
+
+  /// The timings a skill is built for, declared with the skill.
+  struct BuiltFor {
+    TimingSet timings = kAnyTiming;
+    /// Why the other timings are left out; "" when none is.
+    const char* because = "";
+  };
+  /// What the item table checks an item's skill and data against.
+  struct Design {
+    /// The class of the skill's own data record; typeid(void) for a skill without one.
+    const std::type_info& record;
+    BuiltFor builtFor;
+  };
+  /// The skill's design (SkillOf gives it from the skill's declarations), or nullptr for a class that
+  /// declares none: the item table then checks neither its timing against a design nor its data.
+  virtual const Design* GetDesign() const { return nullptr; }
 
   /// Entry 0 of a hit or kill list, or nullptr when the list has no block there.
   static 方块* StruckCube(const SkillArgs& list);

@@ -1,5 +1,5 @@
-// What the skills share: the working record of the family rule, the live balls, the arithmetic of their
-// formulas and the cells around a struck block.
+// What the skills share: the working record of a firing, the live balls, the arithmetic of their formulas
+// and the cells around a struck block.
 //
 // Formulas run in single precision, left to right as written: a percentage p enters as (float)p / 100, ints
 // become floats where they enter, a bracketed product [a x b] is a 32-bit product (saturated) taken before

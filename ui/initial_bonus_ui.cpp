@@ -49,6 +49,8 @@ void 初始加成UI::ShowEntry(size_t i) {
 }
 
 void 初始加成UI::OnEnable() {
+  // Shown again before a turret woke: the next hiding decides where the allocation goes.
+  if (_owedBy.Get() == this) _owedBy.Reset();
   初始点数 = 最大点数;
   BackendManager* backend = BackendManager::Instance.Get();
   _profile = backend ? backend->UserData : nullptr;
@@ -99,15 +101,28 @@ void 初始加成UI::减初始数值(int _属性类型) {
 }
 
 void 初始加成UI::OnDisable() {
-  炮台* turret = 炮台::Instance.Get();
+  if (炮台* turret = 炮台::Instance.Get()) {
+    AddTo(*turret);
+  } else {
+    _owedBy = this;
+  }
+}
+
+void 初始加成UI::GiveOwedBonus(炮台& turret) {
+  初始加成UI* panel = _owedBy.Get();
+  _owedBy.Reset();
+  if (panel) panel->AddTo(turret);
+}
+
+void 初始加成UI::AddTo(炮台& turret) {
   std::vector<int32_t>* list = NowList();
-  if (!turret || !list) return;
+  if (!list) return;
   auto entry = [list](size_t i) { return i < list->size() ? (*list)[i] : 0; };
-  ::小球属性& attributes = turret->小球属性;
+  ::小球属性& attributes = turret.小球属性;
   attributes.攻击力 = SaturatingMath::Add(attributes.攻击力, entry(0));
   attributes.速度 = SaturatingMath::Add(attributes.速度, entry(1));
   attributes.持续时间 += static_cast<float>(entry(2));
-  turret->重新计算攻击力();
+  turret.重新计算攻击力();
 }
 
 CV_COMPONENT(初始加成UI) {

@@ -104,7 +104,7 @@ void RankUI::FillList(const LeaderboardResult& result) {
     engine::Handle<engine::GameObject> rowHandle(row);
     const PlayerLeaderboardEntry& entry = result.Leaderboard[i];
     client.GetUserData(
-        entry.PlayFabId, std::vector<std::string>{BackendManager::kBestRunColorKey},
+        entry.PlayerId, std::vector<std::string>{BackendManager::kBestRunColorKey},
         [self, rowHandle, entry](const GetUserDataResult& reply) {
           if (self && rowHandle) self->FillRowColor(*rowHandle, entry, reply);
         },

@@ -60,7 +60,13 @@ void StartUI::Start() {
 }
 
 void StartUI::ChangeUserName(const std::string& name) {
-  if (BackendManager* backend = BackendManager::Instance.Get()) backend->ChangeDisPlayName(name);
+  BackendManager* backend = BackendManager::Instance.Get();
+  if (!backend) return;
+  engine::Handle<StartUI> self(this);
+  // A refused name leaves the field: it shows the name the backend keeps.
+  backend->ChangeDisPlayName(name, [self](const std::string& held) {
+    if (engine::InputField* field = self ? self->userName.Get() : nullptr) field->SetText(held);
+  });
 }
 
 void StartUI::StartGame() {

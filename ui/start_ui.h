@@ -27,7 +27,8 @@ class StartUI : public engine::Component {
   void OpenLanguageUI();
   /// Hides the language panel, then shows the start panel.
   void CloseLanguageUI();
-  /// Renames the player (bound to the name field's end of edit).
+  /// Renames the player (bound to the name field's end of edit); a refused name is replaced in the field by
+  /// the one the backend keeps.
   void ChangeUserName(const std::string& name);
   /// Starts a game behind the covering slide, then hides this screen (bound to the start button).
   void StartGame();

@@ -2,8 +2,11 @@
 // languages, and the achievement colours are distinct and reachable in a run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/achievements_data.h"
@@ -113,5 +116,37 @@ TEST_F(ContentCheck, TheSettingsNameEveryContentAddress) {
   }
   EXPECT_EQ(Settings::String("backend.titleId"), "CHROMAVOLLEY");
 }
+
+// Each authored table with a number beyond the double range, read on the catalog's worker thread as the
+// windowed game reads it: one error line naming the file, and the load fails instead of ending the program.
+class DamagedTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedTable, WithANumberBeyondTheDoubleRangeIsOneErrorLineNamingTheFile) {
+  Harness h{1, 1.f / 64};
+  const std::string table = GetParam();
+  const fs::path root = fs::temp_directory_path() / ("cv_damaged_table_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "tables");
+  std::ifstream in(fs::path(CV_CONTENT_DIR) / table, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(text.find('{'), std::string::npos);
+  text.insert(text.find('{') + 1, R"("overflow": 1e400, )");
+  std::ofstream(root / table, std::ios::binary) << text;
+  AssetCatalog::Configure({root, /*threaded=*/true});
+
+  LogCapture log;
+  AssetRequest request = AssetCatalog::LoadAsync(table);
+  ASSERT_TRUE(h.StepUntil([&] { return request.IsDone(); }, 2'000'000));
+  EXPECT_EQ(request.GetStatus(), AssetRequest::Status::Failed);
+  ASSERT_THAT(log.Errors(), ::testing::SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], ::testing::StartsWith("asset load failed: " + table + ": bad JSON"));
+  AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
+  fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedTable,
+                         ::testing::Values("tables/languages.json", "tables/sounds.json",
+                                           "tables/achievements.json", "tables/items.json"),
+                         [](const auto& p) { return fs::path(p.param).stem().string(); });
 
 }  // namespace

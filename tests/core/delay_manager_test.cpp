@@ -11,6 +11,7 @@
 #include "core/function_library.h"
 #include "engine/loop/harness.h"
 #include "engine/loop/time.h"
+#include "test_names.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -51,7 +52,10 @@ TEST_P(DelayCap, AtMostAThirdOfTheQueueButAtLeastAHundredFireInOneFrame) {
 INSTANTIATE_TEST_SUITE_P(Queues, DelayCap,
                          ::testing::Values(CapCase{150, {100, 50}}, CapCase{400, {133, 100, 100, 67}},
                                            CapCase{302, {100, 100, 100, 2}},
-                                           CapCase{303, {101, 100, 100, 2}}));
+                                           CapCase{303, {101, 100, 100, 2}}),
+                         [](const ::testing::TestParamInfo<CapCase>& tp) {
+                           return test_names::Int(tp.param.queued) + "Queued";
+                         });
 
 TEST_F(DelayTest, AnActionFiresInTheFrameItsDelayReachesZeroNeverInsideTheCall) {
   std::vector<uint64_t> firedIn;

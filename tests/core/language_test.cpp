@@ -9,6 +9,7 @@
 #include "engine/loop/harness.h"
 #include "engine/assets/prefab.h"
 #include "online/backend_manager.h"
+#include "test_names.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -41,6 +42,7 @@ class LanguageTest : public ::testing::Test {
 };
 
 struct LookupCase {
+  const char* name;
   语言枚举 language;
   const char* key;
   const char* text;
@@ -58,14 +60,17 @@ TEST_P(Lookup, GivesTheKeysTextInTheProfilesLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Lookup,
-    ::testing::Values(LookupCase{语言枚举::None, "开始游戏", "开始游戏"},
-                      LookupCase{语言枚举::English, "开始游戏", "Start game"},
-                      LookupCase{语言枚举::English, "没有这个", "noText"},
-                      LookupCase{语言枚举::None, "", "noText"}, LookupCase{语言枚举::English, "OK", "OK"},
-                      LookupCase{语言枚举::English, "ok", "okay"},
-                      LookupCase{语言枚举::English, "Ok", "noText"},
+    ::testing::Values(LookupCase{"NoLanguageReadsAsChinese", 语言枚举::None, "开始游戏", "开始游戏"},
+                      LookupCase{"English", 语言枚举::English, "开始游戏", "Start game"},
+                      LookupCase{"MissingKey", 语言枚举::English, "没有这个", "noText"},
+                      LookupCase{"EmptyKey", 语言枚举::None, "", "noText"},
+                      LookupCase{"UpperCaseKey", 语言枚举::English, "OK", "OK"},
+                      LookupCase{"LowerCaseKeyIsAnother", 语言枚举::English, "ok", "okay"},
+                      LookupCase{"MixedCaseKeyIsNone", 语言枚举::English, "Ok", "noText"},
                       // A missing translation shows the Chinese text rather than nothing.
-                      LookupCase{语言枚举::Español, "只有中文", "只有中文"}));
+                      LookupCase{"MissingTranslationShowsChinese", 语言枚举::Español, "只有中文",
+                                 "只有中文"}),
+    test_names::ByName());
 
 TEST_F(LanguageTest, TheNextLookupFollowsSetLanguage) {
   GameObject* go = CreateGameObject("Main");

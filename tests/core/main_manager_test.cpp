@@ -15,6 +15,7 @@
 #include "engine/loop/time.h"
 #include "engine/platform/window.h"
 #include "online/backend_manager.h"
+#include "test_names.h"
 #include "ui/start_ui.h"
 
 using namespace engine;
@@ -68,7 +69,10 @@ TEST_P(CameraSize, FollowsTheWindowWhenItIsResized) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraSize,
                          ::testing::Values(ScreenCase{1080, 1920, 8.f}, ScreenCase{1080, 2400, 10.f},
-                                           ScreenCase{1536, 2048, 6.f}, ScreenCase{720, 1280, 8.f}));
+                                           ScreenCase{1536, 2048, 6.f}, ScreenCase{720, 1280, 8.f}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& tp) {
+                           return test_names::Int(tp.param.width) + "x" + test_names::Int(tp.param.height);
+                         });
 
 TEST(MainManager, ASecondOneDestroysItsOwnObjectAndTheFirstStays) {
   Harness h(1, 1.f / 64);

@@ -129,11 +129,22 @@ TEST_P(AssetsTest, FailedLoadsLogOneLineAndNeverCallBack) {
       {"missing", nullptr, "asset load failed: prefabs/broken.json: file not found"},
       {"bad json", "{\"name\": ", "asset load failed: prefabs/broken.json: bad JSON"},
       {"wrong field", R"({"components": [{"$type": "Painter", "palette": 3}]})",
-       "asset load failed: prefabs/broken.json: components[0].palette: expected an asset reference or an inline "
+       "asset load failed: prefabs/broken.json: components[0].palette: expected an asset reference or an "
+       "inline "
        "asset, got 3"},
-      {"missing dependency", R"({"components": [{"$type": "Painter", "palette": {"asset": "tables/none.json"}}]})",
+      {"missing dependency",
+       R"({"components": [{"$type": "Painter", "palette": {"asset": "tables/none.json"}}]})",
        "asset load failed: prefabs/broken.json: tables/none.json: file not found"},
+      {"number beyond the double range", R"({"name": "Ball", "position": [1e400, 0, 0]})",
+       "asset load failed: prefabs/broken.json: bad JSON: [json.exception.out_of_range.406] number overflow"},
+      {"table with a number beyond the double range",
+       R"({"components": [{"$type": "Painter", "palette": {"asset": "tables/overflow.json"}}]})",
+       "asset load failed: prefabs/broken.json: tables/overflow.json: bad JSON: "
+       "[json.exception.out_of_range.406]"},
+      {"number beyond the float range", R"({"name": "Ball", "position": [1e300, 0, 0]})",
+       "asset load failed: prefabs/broken.json: position: 1e+300 is beyond the range of a float"},
   };
+  WriteFile(root / "tables/overflow.json", R"({"$type": "Palette", "colors": [[1e400, 0, 0]]})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(root / "prefabs/broken.json");
@@ -166,6 +177,17 @@ TEST_P(AssetsTest, SettingsGiveAddressesAndOverrides) {
   EXPECT_EQ(Settings::String("backend.missing", "fallback"), "fallback");
   Settings::Override("backend.titleId", "T2");
   EXPECT_EQ(Settings::String("backend.titleId"), "T2");
+  Settings::Reset();
+}
+
+TEST_P(AssetsTest, SettingsWithANumberBeyondTheDoubleRangeAreOneLineAndTheDefaults) {
+  WriteFile(root / "settings.json", R"({"backend": {"titleId": "T1", "limit": 1e400}})");
+  Settings::Reset();
+  LogCapture log;
+  EXPECT_EQ(Settings::String("backend.titleId", "fallback"), "fallback");
+  ASSERT_THAT(log.Errors(), ::testing::SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("settings.json"));
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("built-in defaults apply"));
   Settings::Reset();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/harness.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -41,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, DelayTiming,
                                            DelayCase{1.f / 30, 0, 1},     //
                                            DelayCase{1.f / 30, 100, 3},   //
                                            DelayCase{1.f / 30, 500, 15},  //
-                                           DelayCase{1.f / 30, 501, 16}));
+                                           DelayCase{1.f / 30, 501, 16}),
+                         [](const ::testing::TestParamInfo<DelayCase>& tp) {
+                           return test_names::Int(std::lround(1.f / tp.param.frameTime)) +
+                                  "FramesASecondWait" + test_names::Int(tp.param.ms) + "Ms";
+                         });
 
 TEST(TaskTest, RunsUpToItsFirstWaitInsideStart) {
   Harness h;

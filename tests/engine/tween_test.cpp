@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/harness.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -35,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Eases, TweenEase,
                                            EaseCase{Ease::Linear, 10, 10.f}, EaseCase{Ease::OutQuad, 0, 0.f},
                                            EaseCase{Ease::OutQuad, 5, 7.5f},
                                            EaseCase{Ease::OutQuad, 10, 10.f},
-                                           EaseCase{Ease::OutQuad, 12, 10.f}));
+                                           EaseCase{Ease::OutQuad, 12, 10.f}),
+                         [](const ::testing::TestParamInfo<EaseCase>& tp) {
+                           const char* ease = tp.param.ease == Ease::Linear    ? "Linear"
+                                              : tp.param.ease == Ease::OutQuad ? "OutQuad"
+                                                                               : "OtherEase";
+                           return ease + std::string("After") + test_names::Int(tp.param.frames) + "Frames";
+                         });
 
 TEST_F(TweenTest, RelativeMoveAddsToWhereItStarts) {
   t.SetLocalPosition({3, 50, 0});

@@ -6,6 +6,7 @@
 #include "engine/loop/harness.h"
 #include "engine/ui/ui.h"
 #include "engine/platform/window.h"
+#include "test_names.h"
 #include "ui_test_scene.h"
 
 using namespace engine;
@@ -45,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
                          ::testing::Values(ScaleCase{1080, 1920, 1.f}, ScaleCase{540, 960, 0.5f},
                                            ScaleCase{1080, 2400, 1.f},              // taller: width decides
                                            ScaleCase{1536, 2048, 2048.f / 1920.f},  // wider: height decides
-                                           ScaleCase{0, 960, 1.f}));
+                                           ScaleCase{0, 960, 1.f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& tp) {
+                           return test_names::Int(tp.param.width) + "x" + test_names::Int(tp.param.height);
+                         });
 
 class LayoutTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include "gameplay/knob.h"
 #include "gameplay_fixture.h"
+#include "test_names.h"
 
 namespace gameplay_test {
 namespace {
@@ -188,7 +189,10 @@ TEST_P(KnobDragTest, ADragTurnsKnobAndTurretByTheSquareOfTheMovementCapped) {
 INSTANTIATE_TEST_SUITE_P(Movements, KnobDragTest,
                          ::testing::Values(DragCase{1, 0.0333333f}, DragCase{5, 0.8333333f},
                                            DragCase{10, 3.3333333f}, DragCase{15, 7.5f}, DragCase{16, 8.f},
-                                           DragCase{40, 8.f}));
+                                           DragCase{40, 8.f}),
+                         [](const ::testing::TestParamInfo<DragCase>& tp) {
+                           return "Drag" + test_names::Number(tp.param.pixels) + "Pixels";
+                         });
 
 TEST_F(KnobTest, EachDragEventCountsFromTheLastOne) {
   炮台* turret = MakeTurret({0, 0, 0});

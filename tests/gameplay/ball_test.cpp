@@ -7,6 +7,7 @@
 #include "core/sound_data.h"
 #include "core/sound_manager.h"
 #include "gameplay_fixture.h"
+#include "test_names.h"
 
 namespace gameplay_test {
 namespace {
@@ -52,7 +53,10 @@ TEST_P(BallSpeedTest, ABallTravelsHalfItsSpeedPlusTenUnitsPerSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BallSpeedTest,
                          ::testing::Values(SpeedCase{0, 10}, SpeedCase{1, 10}, SpeedCase{2, 11},
-                                           SpeedCase{10, 15}, SpeedCase{-1, 10}, SpeedCase{-3, 9}));
+                                           SpeedCase{10, 15}, SpeedCase{-1, 10}, SpeedCase{-3, 9}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& tp) {
+                           return "Speed" + test_names::Int(tp.param.speed);
+                         });
 
 TEST_F(BallTest, ABallOfDuration20FliesAboutSevenSeconds) {
   小球* ball = Spawn({0, 0, 0}, {0, 0});

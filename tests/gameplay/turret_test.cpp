@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "gameplay_fixture.h"
+#include "test_names.h"
 #include "ui/choose_ui.h"
 #include "ui/transition_ui.h"
 
@@ -83,10 +84,13 @@ TEST_P(TurretExpTest, AKillRaisesEveryLevelItPaysForAndShowsTheRemainder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, TurretExpTest,
-                         ::testing::Values(ExpCase{0, 1, 0, 0},     // no level: text and bar still refresh
-                                           ExpCase{1, 2, 0, 1},     // exactly the missing experience
-                                           ExpCase{5, 3, 0, 2},     // a first kill of life 5: levels 2 and 3
-                                           ExpCase{20, 4, 4, 3}));  // 1 + 4 + 11, then 4 of 24
+                         ::testing::Values(ExpCase{0, 1, 0, 0},    // no level: text and bar still refresh
+                                           ExpCase{1, 2, 0, 1},    // exactly the missing experience
+                                           ExpCase{5, 3, 0, 2},    // a first kill of life 5: levels 2 and 3
+                                           ExpCase{20, 4, 4, 3}),  // 1 + 4 + 11, then 4 of 24
+                         [](const ::testing::TestParamInfo<ExpCase>& tp) {
+                           return "Exp" + test_names::Int(tp.param.exp);
+                         });
 
 TEST_F(TurretTest, TheFirstLevelPopsTheTextButLeavesTextAndBarAsAuthored) {
   炮台* turret = TurretWithLabels();

@@ -46,7 +46,7 @@ TEST_F(Login, AFirstLaunchCreatesTheAccountNamesItAndSavesANewProfileOnce) {
   Player self{std::make_unique<BackendClient>(recorder), id};
   self.client->TitleId = "CVTEST";
   bool again = false;
-  self.client->LoginWithAndroidDeviceID(
+  self.client->LoginWithDeviceId(
       "login-first-launch-device", false,
       [&](const LoginResult& r) {
         again = true;
@@ -140,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         // now.
         StoredCase{"NoProfile", {{"已经解锁的颜色", "[2]"}}, "id", {2}, kBlack, true, 0, ""},
         StoredCase{"NothingStored", {}, "id", {}, kBlack, true, 0, ""},
-        // A broken profile is not written over at login; the next game start saves the profile anyway.
+        // A damaged profile keeps what can be read and is not written over at login.
         StoredCase{"BrokenProfile",
                    {{"UserData", R"({"DisplayName":"老玩家",)"}},
-                   "id",
+                   "老玩家",
                    {},
                    kBlack,
                    false,
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"UserData\""},
         StoredCase{
             "ProfileOfTheWrongShape", {{"UserData", "[1,2]"}}, "id", {}, kBlack, false, 1, "\"UserData\""},
-        StoredCase{"BrokenUnlockedList",
+        StoredCase{"UnlockedListNotAList",
                    {{"UserData", kProfile}, {"已经解锁的颜色", "{4,0}"}},
                    "老玩家",
                    {},
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"UserData", kProfile}, {"最好成绩用的颜色", "[300,0]"}},
                    "老玩家",
                    {},
-                   kBlack,
+                   Color(300.f / 255.f, 0, 0, 1),
                    false,
                    1,
                    "\"最好成绩用的颜色\""}),

@@ -68,7 +68,10 @@ class RecordingTransport final : public BackendTransport {
 
 class OnlineTest : public ::testing::Test {
  protected:
-  OnlineTest() {
+  OnlineTest() : OnlineTest(":memory:") {}
+  /// The backend on a database file instead of in memory.
+  explicit OnlineTest(const std::string& database)
+      : recorder(std::make_shared<RecordingTransport>(MakeInProcessTransport(database, /*worker=*/false))) {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_TEST_DATA, /*threaded=*/false});
     Settings::Reset();
@@ -98,8 +101,8 @@ class OnlineTest : public ::testing::Test {
   Player OtherPlayer(const std::string& deviceId) {
     Player p{std::make_unique<BackendClient>(recorder), ""};
     p.client->TitleId = BackendClient::Get().TitleId.empty() ? "CVTEST" : BackendClient::Get().TitleId;
-    p.client->LoginWithAndroidDeviceID(
-        deviceId, true, [&p](const LoginResult& r) { p.id = r.PlayFabId; },
+    p.client->LoginWithDeviceId(
+        deviceId, true, [&p](const LoginResult& r) { p.id = r.PlayerId; },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     EXPECT_TRUE(h.StepUntil([&] { return !p.id.empty(); }, 10));
     return p;

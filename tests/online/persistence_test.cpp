@@ -89,7 +89,7 @@ TEST_F(BackendRestart, EveryAcknowledgedWriteIsThereAfterARestart) {
       "每日最高分数排行榜", 0, 10, [&](const LeaderboardResult& r) { board = r; }, nullptr);
   ASSERT_TRUE(second.h.StepUntil([&] { return board.has_value(); }, kFrames));
   ASSERT_THAT(board->Leaderboard, ::testing::SizeIs(1));
-  EXPECT_EQ(board->Leaderboard[0].PlayFabId, id) << "the same account, found by the device";
+  EXPECT_EQ(board->Leaderboard[0].PlayerId, id) << "the same account, found by the device";
   EXPECT_EQ(board->Leaderboard[0].DisplayName, "重启之前");
   EXPECT_EQ(board->Leaderboard[0].StatValue, 55);
 }

@@ -5,6 +5,7 @@
 
 #include "gameplay/game_manager.h"
 #include "online_fixture.h"
+#include "test_names.h"
 
 namespace online_test {
 namespace {
@@ -212,7 +213,10 @@ TEST_P(UnlockThenGiveUp, TheRestOfTheSequenceFindsNoPromptAndDoesNothing) {
 }
 
 // Whilst popping, while waiting for the delayed rise, and during the rise.
-INSTANTIATE_TEST_SUITE_P(Moments, UnlockThenGiveUp, ::testing::Values(0.1f, 1.f, 2.5f));
+INSTANTIATE_TEST_SUITE_P(Moments, UnlockThenGiveUp, ::testing::Values(0.1f, 1.f, 2.5f),
+                         [](const ::testing::TestParamInfo<float>& tp) {
+                           return "After" + test_names::Number(tp.param) + "Seconds";
+                         });
 
 }  // namespace
 }  // namespace online_test

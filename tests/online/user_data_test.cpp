@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "python_oracle.h"
+#include "test_names.h"
 
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
@@ -82,69 +83,164 @@ std::string PythonRead(const std::string& stored) {
       {stored});
 }
 
-class UserDataRead : public ::testing::TestWithParam<std::string> {};
+struct ReadCase {
+  const char* name;
+  std::string stored;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.stored;
+}
+
+class UserDataRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(UserDataRead, GivesTheRecordPythonReads) {
   engine::LogCapture log;
-  auto record = UserData::FromJson(GetParam());
-  ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->ToJson(), PythonRead(GetParam()));
+  auto record = UserData::FromJson(GetParam().stored);
+  ASSERT_TRUE(record.value.has_value());
+  EXPECT_TRUE(record.intact);
+  EXPECT_EQ(record.value->ToJson(), PythonRead(GetParam().stored));
   EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoredTexts, UserDataRead,
-    ::testing::Values(R"({"DisplayName":"a","语言枚举":4,"玩过":true,"最好成绩":12,"初始加成":[1,2,0]})",
-                      R"({"DisplayName":"old player","语言枚举":2,"玩过":true,"最好成绩":9})",
-                      R"({"DisplayName":"b","初始加成":null})",
-                      R"({"最好成绩":3,"旧的字段":{"x":[1]},"Extra":null})", R"({})",
-                      " {\n  \"DisplayName\" : \"\\u5c0f\\u660e\\n\" , \"玩过\" : false }\n",
-                      R"({"初始加成":[],"初始加成":[5,5,5]})"));
+    ::testing::Values(
+        ReadCase{"EveryField",
+                 R"({"DisplayName":"a","语言枚举":4,"玩过":true,"最好成绩":12,"初始加成":[1,2,0]})"},
+        ReadCase{"NoBonus", R"({"DisplayName":"old player","语言枚举":2,"玩过":true,"最好成绩":9})"},
+        ReadCase{"NullBonus", R"({"DisplayName":"b","初始加成":null})"},
+        ReadCase{"UnknownMembers", R"({"最好成绩":3,"旧的字段":{"x":[1]},"Extra":null})"},
+        ReadCase{"EmptyObject", R"({})"},
+        ReadCase{"SpacesAndEscapes", " {\n  \"DisplayName\" : \"\\u5c0f\\u660e\\n\" , \"玩过\" : false }\n"},
+        ReadCase{"RepeatedMember", R"({"初始加成":[],"初始加成":[5,5,5]})"}),
+    test_names::ByName());
 
 TEST(UserDataRead, NullBonusReadsAsNoListAndAMissingOneAsAnEmptyList) {
-  auto nulled = UserData::FromJson(R"({"初始加成":null})");
+  auto nulled = UserData::FromJson(R"({"初始加成":null})").value;
   ASSERT_TRUE(nulled);
   EXPECT_FALSE(nulled->初始加成.has_value());
-  auto missing = UserData::FromJson(R"({"DisplayName":"x"})");
+  auto missing = UserData::FromJson(R"({"DisplayName":"x"})").value;
   ASSERT_TRUE(missing);
   ASSERT_TRUE(missing->初始加成.has_value());
   EXPECT_TRUE(missing->初始加成->empty());
 }
 
-struct BadCase {
+// A damaged stored record: every member that can be used is kept, the others take a new record's values,
+// and one error line names them.
+struct DamagedCase {
   const char* name;
   std::string text;
-  const char* why;
+  /// The record read, as its text; empty when the text is no record at all.
+  std::string record;
+  /// What the error line names.
+  const char* names;
 };
-void PrintTo(const BadCase& c, std::ostream* os) {
+void PrintTo(const DamagedCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class UserDataRefused : public ::testing::TestWithParam<BadCase> {};
+class UserDataDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(UserDataRefused, IsOneErrorLineAndNoRecord) {
+TEST_P(UserDataDamaged, KeepsTheGoodMembersAndNamesTheOthersInOneErrorLine) {
+  const DamagedCase& c = GetParam();
   engine::LogCapture log;
-  EXPECT_FALSE(UserData::FromJson(GetParam().text).has_value());
+  StoredJson::Salvaged<UserData> read = UserData::FromJson(c.text);
+  EXPECT_FALSE(read.intact) << "its stored text must be kept before it is written over";
+  if (c.record.empty()) {
+    EXPECT_FALSE(read.value.has_value());
+  } else {
+    ASSERT_TRUE(read.value.has_value());
+    EXPECT_EQ(read.value->ToJson(), c.record);
+  }
   ASSERT_THAT(log.Errors(), SizeIs(1));
   EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("\"UserData\""));
-  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(GetParam().why));
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr(c.names));
+  EXPECT_LT(log.Errors()[0].size(), 600u) << "one readable line, however much is wrong";
+}
+
+// The stored record of a player who has played, with one member spoilt in each case below.
+const std::string kGood =
+    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[1,0,2]})";
+
+std::string Spoilt(const std::string& member, const std::string& value) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(kGood);
+  std::string text = j.dump();
+  const std::string key = "\"" + member + "\":";
+  const size_t at = text.find(key) + key.size();
+  const size_t end = text.find_first_of(",}", text[at] == '[' ? text.find(']', at) : at);
+  return text.substr(0, at) + value + text.substr(end);
+}
+
+std::string Repeated(const std::string& item, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += (i ? "," : "") + item;
+  return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    StoredTexts, UserDataRefused,
+    StoredTexts, UserDataDamaged,
     ::testing::Values(
-        BadCase{"NotJson", "{\"DisplayName\":", "not JSON"}, BadCase{"Empty", "", "not JSON"},
-        BadCase{"AnArray", "[1,2]", "not a JSON object"},
-        BadCase{"TextForANumber", R"({"最好成绩":"12"})", "\"最好成绩\" is not a 32-bit integer"},
-        BadCase{"FractionForANumber", R"({"最好成绩":1.5})", "\"最好成绩\" is not a 32-bit integer"},
-        BadCase{"BeyondInt32", R"({"最好成绩":2147483648})", "\"最好成绩\" is not a 32-bit integer"},
-        BadCase{"NumberForABool", R"({"玩过":1})", "\"玩过\" is not true or false"},
-        BadCase{"NumberForAName", R"({"DisplayName":5})", "\"DisplayName\" is not a string"},
-        BadCase{"UnknownLanguage", R"({"语言枚举":8})", "\"语言枚举\" is not a language"},
-        BadCase{"BonusNotAList", R"({"初始加成":{"0":1}})", "\"初始加成\" is not an array"},
-        BadCase{"BonusElementNotANumber", R"({"初始加成":[1,"2"]})", "\"初始加成\" is not a 32-bit"},
-        BadCase{"BrokenUtf8", "{\"DisplayName\":\"\xff\"}", "not JSON"}),
+        DamagedCase{"Empty", "", "", "empty"}, DamagedCase{"NotJson", "garbage", "", "not JSON"},
+        DamagedCase{"AnArray", "[1,2]", "", "not a JSON object"},
+        DamagedCase{"CutOffInTheLastMember", kGood.substr(0, kGood.size() - 6),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[]})",
+                    "\"初始加成\""},
+        DamagedCase{"CutOffAfterANumber", R"({"DisplayName":"小明","玩过":true,"最好成绩":57)",
+                    R"({"DisplayName":"小明","语言枚举":0,"玩过":true,"最好成绩":0,"初始加成":[]})",
+                    "\"最好成绩\""},
+        DamagedCase{"TextForTheBestScore", Spoilt("最好成绩", R"("12")"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":0,"初始加成":[1,0,2]})",
+                    "\"最好成绩\" is not a 32-bit integer"},
+        DamagedCase{"FractionForTheBestScore", Spoilt("最好成绩", "5.0"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":0,"初始加成":[1,0,2]})",
+                    "\"最好成绩\" is not a 32-bit integer"},
+        DamagedCase{"BestScoreBeyondInt32", Spoilt("最好成绩", "2147483648"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":0,"初始加成":[1,0,2]})",
+                    "\"最好成绩\""},
+        DamagedCase{"BestScoreBeyondDouble", Spoilt("最好成绩", "1e400"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":0,"初始加成":[1,0,2]})",
+                    "\"最好成绩\" cannot be read (a number beyond the range of a double)"},
+        DamagedCase{"UnknownLanguage", Spoilt("语言枚举", "8"),
+                    R"({"DisplayName":"小明","语言枚举":0,"玩过":true,"最好成绩":57,"初始加成":[1,0,2]})",
+                    "\"语言枚举\" is not a language"},
+        DamagedCase{"NumberForThePlayedFlag", Spoilt("玩过", "1"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":false,"最好成绩":57,"初始加成":[1,0,2]})",
+                    "\"玩过\" is not true or false"},
+        DamagedCase{"NumberForTheName", Spoilt("DisplayName", "5"),
+                    R"({"DisplayName":"","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[1,0,2]})",
+                    "\"DisplayName\" is not a string"},
+        DamagedCase{"NameNotUtf8", Spoilt("DisplayName", "\"\xff\xfe\""),
+                    R"({"DisplayName":"","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[1,0,2]})",
+                    "\"DisplayName\" cannot be read (text that is not valid UTF-8)"},
+        DamagedCase{"BonusNotAList", Spoilt("初始加成", R"({"0":1})"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[]})",
+                    "\"初始加成\" is not an array"},
+        DamagedCase{"BonusBeyondDouble", Spoilt("初始加成", "[1,1e400,2]"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[]})",
+                    "\"初始加成\" cannot be read"},
+        DamagedCase{"HugeBonusOfText", Spoilt("初始加成", "[" + Repeated(R"("x")", 3000) + "]"),
+                    R"({"DisplayName":"小明","语言枚举":2,"玩过":true,"最好成绩":57,"初始加成":[]})",
+                    "\"初始加成\" is not an array of 32-bit integers"},
+        DamagedCase{"ManyUnreadableExtraMembers",
+                    kGood.substr(0, kGood.size() - 1) + "," + Repeated(R"("x":1e400)", 2000) + "}", kGood,
+                    "and 1995 more"},
+        DamagedCase{"TextAfterTheEnd", kGood + "}", kGood, "the text is damaged"},
+        DamagedCase{"UnreadableMemberName", R"({"最好成绩":57,"\q":1})",
+                    R"({"DisplayName":"","语言枚举":0,"玩过":false,"最好成绩":57,"初始加成":[]})",
+                    "a member"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(UserDataRead, ExtraMembersAndAHugeBonusListOfNumbersAreNoDamage) {
+  engine::LogCapture log;
+  const std::string bonus = "[" + Repeated("1", 4000) + "]";
+  auto read = UserData::FromJson(R"({"最好成绩":9,"旧的字段":[)" + Repeated("[1,2]", 500) +
+                                 R"(],"初始加成":)" + bonus + "}");
+  ASSERT_TRUE(read.value);
+  EXPECT_TRUE(read.intact);
+  EXPECT_EQ(read.value->最好成绩, 9);
+  EXPECT_THAT(read.value->初始加成.value(), SizeIs(4000));
+  EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+}
 
 TEST(UserDataRoundTrip, AWrittenRecordReadsBackTheSame) {
   UserData record;
@@ -154,8 +250,9 @@ TEST(UserDataRoundTrip, AWrittenRecordReadsBackTheSame) {
   record.最好成绩 = 120;
   record.初始加成 = std::vector<int32_t>{3, 1, 1};
   auto back = UserData::FromJson(record.ToJson());
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->ToJson(), record.ToJson());
+  ASSERT_TRUE(back.value);
+  EXPECT_TRUE(back.intact);
+  EXPECT_EQ(back.value->ToJson(), record.ToJson());
 }
 
 TEST(UserDataWrite, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {

@@ -11,8 +11,8 @@ class EntityObjectsTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    player_ = Login("android-player");
-    stranger_ = Login("android-stranger");
+    player_ = Login("device-player");
+    stranger_ = Login("device-stranger");
   }
 
   Result<std::int64_t> Write(std::vector<EntityObject> objects,

@@ -13,7 +13,7 @@ class LeaderboardTest : public ServiceTest {
  protected:
   /// A new player with a name and, when given, a submitted score.
   LoginResult Player(const std::string& name, std::optional<std::int32_t> score = std::nullopt) {
-    LoginResult login = Login("android-" + name);
+    LoginResult login = Login("device-" + name);
     EXPECT_TRUE(service_->UpdateDisplayName(login.sessionTicket, name));
     if (score) Submit(login, *score);
     return login;
@@ -185,7 +185,7 @@ TEST_F(LeaderboardTest, PlayerWithoutAnEntryGetsAnEmptyWindow) {
 
 TEST_F(LeaderboardTest, BoardsOfOtherTitlesStaySeparate) {
   LoginResult here = Player("Here", 10);
-  LoginResult there = Login("android-there", "CV02");
+  LoginResult there = Login("device-there", "CV02");
   ASSERT_TRUE(service_->UpdateDisplayName(there.sessionTicket, "There"));
   ASSERT_TRUE(service_->UpdateStatistics(there.sessionTicket, {{kScore, 99}}));
   EXPECT_EQ(Top(here), Names{"Here"});

@@ -11,7 +11,7 @@ using ::testing::MatchesRegex;
 using LoginTest = ServiceTest;
 
 TEST_F(LoginTest, FirstLoginCreatesAnAccountWithoutProfile) {
-  LoginResult login = Login("android-1a2b3c");
+  LoginResult login = Login("device-1a2b3c");
   EXPECT_TRUE(login.newlyCreated);
   EXPECT_THAT(login.playerId, MatchesRegex("[0-9A-F]{16}"));
   EXPECT_THAT(login.sessionTicket, MatchesRegex("[0-9a-f]{64}"));
@@ -20,13 +20,13 @@ TEST_F(LoginTest, FirstLoginCreatesAnAccountWithoutProfile) {
 }
 
 TEST_F(LoginTest, ReturningLoginFindsTheAccountWithProfileAndData) {
-  LoginResult first = Login("android-1a2b3c");
+  LoginResult first = Login("device-1a2b3c");
   ASSERT_TRUE(service_->UpdateDisplayName(first.sessionTicket, first.playerId));
   ASSERT_TRUE(service_->UpdateUserData(first.sessionTicket, {{"UserData", "{}"}}, Permission::kPrivate));
   ASSERT_TRUE(
       service_->UpdateUserData(first.sessionTicket, {{"最好成绩用的颜色", "[1,2,3]"}}, Permission::kPublic));
 
-  LoginResult again = Login("android-1a2b3c");
+  LoginResult again = Login("device-1a2b3c");
   EXPECT_FALSE(again.newlyCreated);
   EXPECT_EQ(again.playerId, first.playerId);
   EXPECT_NE(again.sessionTicket, first.sessionTicket);
@@ -43,22 +43,22 @@ TEST_F(LoginTest, ReturningLoginFindsTheAccountWithProfileAndData) {
 }
 
 TEST_F(LoginTest, ProfileOfAnAccountWhoseNameWasNeverSetHasAnEmptyName) {
-  Login("android-1a2b3c");
-  LoginResult again = Login("android-1a2b3c");
+  Login("device-1a2b3c");
+  LoginResult again = Login("device-1a2b3c");
   ASSERT_TRUE(again.profile.has_value());
   EXPECT_EQ(again.profile->displayName, "");
 }
 
 TEST_F(LoginTest, UnknownDeviceWithoutAccountCreationIsRefusedAndCreatesNothing) {
-  Result<LoginResult> refused = service_->LoginWithDevice(kTitle, "android-new", false);
+  Result<LoginResult> refused = service_->LoginWithDevice(kTitle, "device-new", false);
   EXPECT_EQ(Outcome(refused), "AccountNotFound");
-  EXPECT_TRUE(Login("android-new").newlyCreated);
-  EXPECT_TRUE(service_->LoginWithDevice(kTitle, "android-new", false));
+  EXPECT_TRUE(Login("device-new").newlyCreated);
+  EXPECT_TRUE(service_->LoginWithDevice(kTitle, "device-new", false));
 }
 
 TEST_F(LoginTest, TheSameDeviceInAnotherTitleIsAnotherAccount) {
-  LoginResult here = Login("android-1a2b3c", "CV01");
-  LoginResult there = Login("android-1a2b3c", "CV02");
+  LoginResult here = Login("device-1a2b3c", "CV01");
+  LoginResult there = Login("device-1a2b3c", "CV02");
   EXPECT_TRUE(there.newlyCreated);
   EXPECT_NE(here.playerId, there.playerId);
 }
@@ -74,36 +74,36 @@ TEST_F(LoginTest, IdentifiersMustBeShortPrintableAsciiWithoutSpaces) {
       {"one character", "x", true},
       {"128 characters", std::string(128, '~'), true},
       {"129 characters", std::string(129, 'a'), false},
-      {"space", "android 1", false},
-      {"tab", "android\t1", false},
-      {"delete", "android\x7F", false},
+      {"space", "device 1", false},
+      {"tab", "device\t1", false},
+      {"delete", "device\x7F", false},
       {"non-ASCII", "andr\xC3\xB6id", false},
       {"NUL inside", std::string("ab\0cd", 5), false},
   };
   for (const Case& c : cases) {
     Result<LoginResult> byDevice = service_->LoginWithDevice(kTitle, c.id, true);
-    Result<LoginResult> byTitle = service_->LoginWithDevice(c.id, "android-1", true);
+    Result<LoginResult> byTitle = service_->LoginWithDevice(c.id, "device-1", true);
     EXPECT_EQ(Outcome(byDevice), c.accepted ? "ok" : "InvalidParams") << "device id: " << c.label;
     EXPECT_EQ(Outcome(byTitle), c.accepted ? "ok" : "InvalidParams") << "title id: " << c.label;
   }
 }
 
 TEST_F(LoginTest, TicketExpiresADayAfterLogin) {
-  LoginResult login = Login("android-1a2b3c");
+  LoginResult login = Login("device-1a2b3c");
   clock_.Advance(GameService::kSessionLifetime - std::chrono::milliseconds(1));
   EXPECT_TRUE(service_->GetUserData(login.sessionTicket, std::nullopt, std::nullopt));
   clock_.Advance(std::chrono::milliseconds(1));
   EXPECT_EQ(Outcome(service_->GetUserData(login.sessionTicket, std::nullopt, std::nullopt)),
             "InvalidSessionTicket");
   // A fresh login after the expiry works and gives a ticket that is valid again.
-  LoginResult later = Login("android-1a2b3c");
+  LoginResult later = Login("device-1a2b3c");
   EXPECT_TRUE(service_->GetUserData(later.sessionTicket, std::nullopt, std::nullopt));
   EXPECT_EQ(Outcome(service_->GetUserData(login.sessionTicket, std::nullopt, std::nullopt)),
             "InvalidSessionTicket");
 }
 
 TEST_F(LoginTest, ForgedTicketsAreRefusedByEveryCall) {
-  LoginResult login = Login("android-1a2b3c");
+  LoginResult login = Login("device-1a2b3c");
   std::string upperCase = login.sessionTicket;
   for (char& c : upperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string flipped = login.sessionTicket;
@@ -125,7 +125,7 @@ TEST_F(LoginTest, ForgedTicketsAreRefusedByEveryCall) {
 }
 
 TEST_F(LoginTest, ErrorMessagesNeverEchoTheCredential) {
-  const std::string device = "android-secret-42";
+  const std::string device = "device-secret-42";
   Result<LoginResult> refused = service_->LoginWithDevice(kTitle, device, false);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.Error().message.find(device), std::string::npos);

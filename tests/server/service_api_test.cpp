@@ -31,7 +31,7 @@ class ServiceApiTest : public ServiceTest {
 };
 
 TEST_F(ServiceApiTest, LoginAnswersInCamelCaseAndCarriesTheProfileOnlyWhenReturning) {
-  json first = LoginJson("android-json");
+  json first = LoginJson("device-json");
   EXPECT_EQ(first["newlyCreated"], true);
   EXPECT_TRUE(first["playerId"].is_string());
   EXPECT_TRUE(first["sessionTicket"].is_string());
@@ -45,7 +45,7 @@ TEST_F(ServiceApiTest, LoginAnswersInCamelCaseAndCarriesTheProfileOnlyWhenReturn
   Data("UpdateUserData",
        {{"sessionTicket", ticket}, {"data", {{"最好成绩用的颜色", "[1,2,3]"}}}, {"permission", "public"}});
 
-  json again = LoginJson("android-json");
+  json again = LoginJson("device-json");
   EXPECT_EQ(again["newlyCreated"], false);
   EXPECT_EQ(again["profile"], (json{{"playerId", first["playerId"]}, {"displayName", first["playerId"]}}));
   EXPECT_EQ(again["dataVersion"], 2);
@@ -58,8 +58,8 @@ TEST_F(ServiceApiTest, LoginAnswersInCamelCaseAndCarriesTheProfileOnlyWhenReturn
 }
 
 TEST_F(ServiceApiTest, EveryOperationWorksThroughJson) {
-  json owner = LoginJson("android-owner");
-  json other = LoginJson("android-other");
+  json owner = LoginJson("device-owner");
+  json other = LoginJson("device-other");
   std::string ticket = owner["sessionTicket"];
   std::string playerId = owner["playerId"];
 
@@ -116,7 +116,7 @@ TEST_F(ServiceApiTest, ServiceErrorsCarryTheirNameAndMessage) {
 }
 
 TEST_F(ServiceApiTest, MalformedRequestsAreInvalidParams) {
-  const std::string ticket = LoginJson("android-x")["sessionTicket"];
+  const std::string ticket = LoginJson("device-x")["sessionTicket"];
   struct Case {
     const char* operation;
     json request;
@@ -126,8 +126,8 @@ TEST_F(ServiceApiTest, MalformedRequestsAreInvalidParams) {
       {"LoginWithDevice", json::array(), ""},
       {"LoginWithDevice", "text", ""},
       {"LoginWithDevice", nullptr, ""},
-      {"LoginWithDevice", {{"deviceId", "android-x"}}, "titleId"},
-      {"LoginWithDevice", {{"titleId", 7}, {"deviceId", "android-x"}}, "titleId"},
+      {"LoginWithDevice", {{"deviceId", "device-x"}}, "titleId"},
+      {"LoginWithDevice", {{"titleId", 7}, {"deviceId", "device-x"}}, "titleId"},
       {"LoginWithDevice", {{"titleId", kTitle}, {"deviceId", nullptr}}, "deviceId"},
       {"LoginWithDevice",
        {{"titleId", kTitle}, {"deviceId", "d"}, {"createAccount", "yes"}},
@@ -217,7 +217,7 @@ TEST_F(ServiceApiTest, TextRequestsAreParsedSafely) {
     json answer = json::parse(api_->HandleText(operation, text));
     return answer.contains("error") ? answer["error"]["name"].get<std::string>() : "ok";
   };
-  EXPECT_EQ(errorName("LoginWithDevice", R"({"titleId":"CV01","deviceId":"android-t","createAccount":true})"),
+  EXPECT_EQ(errorName("LoginWithDevice", R"({"titleId":"CV01","deviceId":"device-t","createAccount":true})"),
             "ok");
   EXPECT_EQ(errorName("LoginWithDevice", ""), "InvalidParams");
   EXPECT_EQ(errorName("LoginWithDevice", R"({"titleId":"CV01",)"), "InvalidParams");

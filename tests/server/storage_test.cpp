@@ -55,7 +55,7 @@ TEST_F(StorageTest, ReopenedDatabaseKeepsEveryAcknowledgedWrite) {
   {
     std::unique_ptr<GameService> service = OpenService();
     ASSERT_TRUE(service);
-    Result<LoginResult> login = service->LoginWithDevice(kTitle, "android-keep", true);
+    Result<LoginResult> login = service->LoginWithDevice(kTitle, "device-keep", true);
     ASSERT_TRUE(login);
     playerId = login.Value().playerId;
     ticket = login.Value().sessionTicket;
@@ -74,7 +74,7 @@ TEST_F(StorageTest, ReopenedDatabaseKeepsEveryAcknowledgedWrite) {
   EXPECT_EQ(data.Value().dataVersion, 2);
   EXPECT_EQ(data.Value().data.at("UserData").value, R"({"最好成绩":12})");
   EXPECT_EQ(data.Value().data.at("最好成绩用的颜色").permission, Permission::kPublic);
-  Result<LoginResult> again = service->LoginWithDevice(kTitle, "android-keep", false);
+  Result<LoginResult> again = service->LoginWithDevice(kTitle, "device-keep", false);
   ASSERT_TRUE(again);
   EXPECT_EQ(again.Value().playerId, playerId);
   ASSERT_TRUE(again.Value().profile);
@@ -88,7 +88,7 @@ TEST_F(StorageTest, ReopenedDatabaseKeepsEveryAcknowledgedWrite) {
   ASSERT_TRUE(entity);
   EXPECT_EQ(entity.Value(), 2);
   // Tie order is part of what must survive: a later equal score still ranks behind.
-  Result<LoginResult> late = service->LoginWithDevice(kTitle, "android-late", true);
+  Result<LoginResult> late = service->LoginWithDevice(kTitle, "device-late", true);
   ASSERT_TRUE(late);
   ASSERT_TRUE(service->UpdateStatistics(late.Value().sessionTicket, {{"score", 12}}));
   board = service->GetLeaderboard(ticket, "score", 0, 10);
@@ -111,7 +111,7 @@ TEST_F(StorageTest, DatabaseRunsInWriteAheadMode) {
 }
 
 TEST_F(StorageTest, CredentialsAreNeverStoredInTheClear) {
-  const std::string device = "android-credential-7f3a9c";
+  const std::string device = "device-credential-7f3a9c";
   std::string ticket;
   {
     std::unique_ptr<GameService> service = OpenService();
@@ -162,7 +162,7 @@ TEST_F(StorageTest, FilesThatCannotServeAreRefusedAtOpen) {
 TEST_F(StorageTest, StorageFailureIsAnInternalErrorWithOneLogLineAndNoSecrets) {
   std::unique_ptr<GameService> service = OpenService();
   ASSERT_TRUE(service);
-  const std::string device = "android-broken-5e1d";
+  const std::string device = "device-broken-5e1d";
   Result<LoginResult> login = service->LoginWithDevice(kTitle, device, true);
   ASSERT_TRUE(login);
   const std::string ticket = login.Value().sessionTicket;
@@ -191,7 +191,7 @@ TEST_F(StorageTest, ConcurrentCallsAllLand) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       Result<LoginResult> login =
-          service->LoginWithDevice(kTitle, "android-thread-" + std::to_string(t), true);
+          service->LoginWithDevice(kTitle, "device-thread-" + std::to_string(t), true);
       if (!login) return void(failures[t] = login.Error().message);
       const std::string& ticket = login.Value().sessionTicket;
       for (int round = 1; round <= kRounds; ++round) {
@@ -205,7 +205,7 @@ TEST_F(StorageTest, ConcurrentCallsAllLand) {
   }
   for (std::thread& thread : threads) thread.join();
   for (const std::string& failure : failures) EXPECT_EQ(failure, "");
-  Result<LoginResult> reader = service->LoginWithDevice(kTitle, "android-thread-0", false);
+  Result<LoginResult> reader = service->LoginWithDevice(kTitle, "device-thread-0", false);
   ASSERT_TRUE(reader);
   Result<std::vector<LeaderboardEntry>> board =
       service->GetLeaderboard(reader.Value().sessionTicket, "score", 0, 100);

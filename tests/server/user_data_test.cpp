@@ -9,8 +9,8 @@ class UserDataTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    owner_ = Login("android-owner");
-    other_ = Login("android-other");
+    owner_ = Login("device-owner");
+    other_ = Login("device-other");
     ASSERT_TRUE(service_->UpdateUserData(
         owner_.sessionTicket, {{"UserData", R"({"DisplayName":""})"}, {"已经解锁的颜色", "[4,0,9]"}},
         Permission::kPrivate));
@@ -74,7 +74,7 @@ TEST_F(UserDataTest, UnknownPlayerIsAccountNotFound) {
         << id;
   }
   // Players of another title are strangers too.
-  LoginResult elsewhere = Login("android-owner", "CV02");
+  LoginResult elsewhere = Login("device-owner", "CV02");
   EXPECT_EQ(Outcome(service_->GetUserData(elsewhere.sessionTicket, owner_.playerId, std::nullopt)),
             "AccountNotFound");
 }
@@ -157,8 +157,8 @@ class DisplayNameTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    alice_ = Login("android-alice");
-    bob_ = Login("android-bob");
+    alice_ = Login("device-alice");
+    bob_ = Login("device-bob");
     ASSERT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "Alice"));
     ASSERT_TRUE(service_->UpdateDisplayName(bob_.sessionTicket, "Bob"));
   }
@@ -205,7 +205,7 @@ TEST_F(DisplayNameTest, LengthCountsCharactersAndControlsAreRefused) {
     Result<void> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
     EXPECT_EQ(Outcome(update), c.accepted ? "ok" : "InvalidParams") << c.label;
     if (update) current = c.name;
-    EXPECT_EQ(NameOf("android-alice"), current) << c.label;
+    EXPECT_EQ(NameOf("device-alice"), current) << c.label;
   }
 }
 
@@ -213,19 +213,19 @@ TEST_F(DisplayNameTest, ANameIsUniqueWithinTheTitleIgnoringAsciiCase) {
   for (const char* taken : {"Alice", "alice", "ALICE"}) {
     EXPECT_EQ(Outcome(service_->UpdateDisplayName(bob_.sessionTicket, taken)), "NameNotAvailable") << taken;
   }
-  EXPECT_EQ(NameOf("android-bob"), "Bob");
-  EXPECT_EQ(NameOf("android-alice"), "Alice");
+  EXPECT_EQ(NameOf("device-bob"), "Bob");
+  EXPECT_EQ(NameOf("device-alice"), "Alice");
   // Setting one's own name again, or changing only its case, is no clash.
   EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "Alice"));
   EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "ALICE"));
-  EXPECT_EQ(NameOf("android-alice"), "ALICE");
+  EXPECT_EQ(NameOf("device-alice"), "ALICE");
   // A freed name can be taken.
   EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "Alicia"));
   EXPECT_TRUE(service_->UpdateDisplayName(bob_.sessionTicket, "Alice"));
 }
 
 TEST_F(DisplayNameTest, AnotherTitleMayReuseAName) {
-  LoginResult elsewhere = Login("android-carol", "CV02");
+  LoginResult elsewhere = Login("device-carol", "CV02");
   EXPECT_TRUE(service_->UpdateDisplayName(elsewhere.sessionTicket, "Alice"));
 }
 

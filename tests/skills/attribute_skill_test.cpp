@@ -1,5 +1,6 @@
-// The attribute skills: their formulas at the worked values, the floors of the working record, the private
-// state of a ball's copies, the speed-up loop bound to its ball, and saturation in a long stack of picks.
+// The attribute skills: their formulas on cases computed by hand, the floors of the working record, the
+// private state of a ball's copies, the speed-up loop bound to its ball, and saturation in a long stack of
+// picks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,18 +8,19 @@
 
 #include "engine/loop/task.h"
 #include "skill_fixture.h"
-#include "skills/attack_growth.h"
-#include "skills/attack_per_second.h"
-#include "skills/crowd_attack.h"
-#include "skills/five_charges.h"
-#include "skills/flight_extension.h"
-#include "skills/follow_on.h"
-#include "skills/lead_ball.h"
-#include "skills/legacy.h"
-#include "skills/lone_ball.h"
-#include "skills/slow_start.h"
-#include "skills/speed_growth.h"
-#include "skills/speed_to_attack.h"
+#include "skills/attribute/attack_growth.h"
+#include "skills/attribute/attack_per_second.h"
+#include "skills/attribute/crowd_attack.h"
+#include "skills/attribute/five_charges.h"
+#include "skills/attribute/flight_extension.h"
+#include "skills/attribute/follow_on.h"
+#include "skills/attribute/lead_ball.h"
+#include "skills/attribute/legacy.h"
+#include "skills/attribute/lone_ball.h"
+#include "skills/attribute/slow_start.h"
+#include "skills/attribute/speed_growth.h"
+#include "skills/attribute/speed_to_attack.h"
+#include "test_names.h"
 
 namespace skills_test {
 namespace {
@@ -61,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Attacks, LeadBallTest,
                                            LeadCase{50, 0, 7, false, 10},   // the first ball of a volley
                                            LeadCase{0, -50, 7, true, 7},    // the merged cut is floored at 0
                                            LeadCase{-200, 0, 7, false, -7}  // the raise has no floor
-                                           ));
+                                           ),
+                         [](const ::testing::TestParamInfo<LeadCase>& tp) {
+                           const LeadCase& c = tp.param;
+                           return "Attack" + test_names::Int(c.attack) +
+                                  (c.anotherLives ? "Cut" + test_names::Int(c.减伤百分比) + "WithAnotherBall"
+                                                  : "Raise" + test_names::Int(c.增伤百分比) + "Alone");
+                         });
 
 TEST_F(AttributeSkillTest, TheFirstBallOfAVolleyGetsTheRaiseAndTheNextOneTheCut) {
   auto skill = std::make_shared<众星捧月>();
@@ -123,7 +131,10 @@ TEST_P(LoneBallFactorTest, AWorkingFactorBelow1DoesNothingAlone) {
   EXPECT_EQ(ball->小球属性.持续时间, 20.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, LoneBallFactorTest, ::testing::Values(0, -1, INT_MIN));
+INSTANTIATE_TEST_SUITE_P(Factors, LoneBallFactorTest, ::testing::Values(0, -1, INT_MIN),
+                         [](const ::testing::TestParamInfo<int>& tp) {
+                           return "Factor" + test_names::Int(tp.param);
+                         });
 
 TEST_F(AttributeSkillTest, SpeedToAttackAddsTheShareOfTheSpeedToTheBaseTakenAtTheFirstNonZeroAttack) {
   唯快不破 skill;
@@ -152,6 +163,10 @@ struct PercentCase {
   int after;
 };
 
+std::string PercentCaseName(const ::testing::TestParamInfo<PercentCase>& tp) {
+  return "Percent" + test_names::Int(tp.param.percent) + "On" + test_names::Int(tp.param.before);
+}
+
 class AttackGrowthTest : public SkillTest, public ::testing::WithParamInterface<PercentCase> {};
 
 TEST_P(AttackGrowthTest, TheAttackGrowsByThePercentTruncated) {
@@ -165,7 +180,8 @@ TEST_P(AttackGrowthTest, TheAttackGrowsByThePercentTruncated) {
 INSTANTIATE_TEST_SUITE_P(Percents, AttackGrowthTest,
                          ::testing::Values(PercentCase{10, 25, 27}, PercentCase{35, 3, 4},
                                            PercentCase{10, 3, 3}, PercentCase{100, INT_MAX, INT_MAX},
-                                           PercentCase{-300, INT_MAX, INT_MIN}));
+                                           PercentCase{-300, INT_MAX, INT_MIN}),
+                         PercentCaseName);
 
 class SpeedGrowthTest : public SkillTest, public ::testing::WithParamInterface<PercentCase> {};
 
@@ -179,7 +195,8 @@ TEST_P(SpeedGrowthTest, TheSpeedGrowsByThePercentAndAtLeastBy1) {
 
 INSTANTIATE_TEST_SUITE_P(Percents, SpeedGrowthTest,
                          ::testing::Values(PercentCase{5, 10, 11}, PercentCase{25, 40, 50},
-                                           PercentCase{0, 10, 11}, PercentCase{100, INT_MAX, INT_MAX}));
+                                           PercentCase{0, 10, 11}, PercentCase{100, INT_MAX, INT_MAX}),
+                         PercentCaseName);
 
 TEST_F(AttributeSkillTest, FlightExtensionAddsItsValueToTheDuration) {
   续命斩杀 skill;
@@ -214,7 +231,11 @@ TEST_P(SlowStartCutTest, TheCutKeepsAtLeast1AndAMergedNegativeCutIsFlooredAt0) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, SlowStartCutTest,
                          ::testing::Values(SlowCase{50, 10, 5}, SlowCase{100, 10, 1}, SlowCase{150, 10, 1},
-                                           SlowCase{-100, 10, 10}));
+                                           SlowCase{-100, 10, 10}),
+                         [](const ::testing::TestParamInfo<SlowCase>& tp) {
+                           return "Cut" + test_names::Int(tp.param.减速百分比) + "OnSpeed" +
+                                  test_names::Int(tp.param.speed);
+                         });
 
 TEST_F(SlowStartTest, TheFirstRaiseComesAfterNineWaitsThenEveryTenAndTheLoopEndsWithTheFlight) {
   缓蓄迅驰 skill;

@@ -9,15 +9,16 @@
 #include <numbers>
 
 #include "skill_fixture.h"
-#include "skills/column_strike.h"
-#include "skills/double_hit.h"
-#include "skills/fission.h"
-#include "skills/isolated_block_strike.h"
-#include "skills/keep_course.h"
-#include "skills/low_row_strike.h"
-#include "skills/row_strike.h"
-#include "skills/splash.h"
-#include "skills/tough_block_strike.h"
+#include "skills/block_strike/column_strike.h"
+#include "skills/block_strike/double_hit.h"
+#include "skills/block_strike/fission.h"
+#include "skills/block_strike/isolated_block_strike.h"
+#include "skills/block_strike/keep_course.h"
+#include "skills/block_strike/low_row_strike.h"
+#include "skills/block_strike/row_strike.h"
+#include "skills/block_strike/splash.h"
+#include "skills/block_strike/tough_block_strike.h"
+#include "test_names.h"
 
 namespace skills_test {
 namespace {
@@ -141,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Ranges, AreaTest,
                                            AreaCase{Area::Square, INT_MAX, 48}, AreaCase{Area::Row, 1, 2},
                                            AreaCase{Area::Row, 2, 4}, AreaCase{Area::Row, 0, 0},
                                            AreaCase{Area::Column, 1, 2}, AreaCase{Area::Column, 2, 4},
-                                           AreaCase{Area::Column, 0, 0}, AreaCase{Area::Column, -5, 0}));
+                                           AreaCase{Area::Column, 0, 0}, AreaCase{Area::Column, -5, 0}),
+                         [](const ::testing::TestParamInfo<AreaCase>& tp) {
+                           const char* area = tp.param.area == Area::Square ? "Square"
+                                              : tp.param.area == Area::Row  ? "Row"
+                                                                            : "Column";
+                           return area + std::string("Range") + test_names::Int(tp.param.range);
+                         });
 
 TEST_F(BlockStrikeTest, AtTheKillTimingTheDeadBlocksCellStillMarksTheCentre) {
   MakeBlock(100, 3, 5);
@@ -211,9 +218,12 @@ TEST_P(DoubleHitTest, TheSecondHitSparesABlockTheBallKilledAndAKillByItBringsOnT
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, DoubleHitTest,
-                         ::testing::Values(DoubleHitCase{3, 0, 3, 1},    // the ball's own hit kills
-                                           DoubleHitCase{5, 0, 6, 1},    // the second hit kills
-                                           DoubleHitCase{7, 1, 6, 0}));  // both hit, none kills
+                         ::testing::Values(DoubleHitCase{3, 0, 3, 1},   // the ball's own hit kills
+                                           DoubleHitCase{5, 0, 6, 1},   // the second hit kills
+                                           DoubleHitCase{7, 1, 6, 0}),  // both hit, none kills
+                         [](const ::testing::TestParamInfo<DoubleHitCase>& tp) {
+                           return "Life" + test_names::Int(tp.param.life);
+                         });
 
 struct LowRowCase {
   int 超出行数;
@@ -236,7 +246,11 @@ TEST_P(LowRowTest, BlocksInTheRowOrLowerTakeTheShareOfTheAttack) {
 INSTANTIATE_TEST_SUITE_P(Rows, LowRowTest,
                          ::testing::Values(LowRowCase{13, 13, 96}, LowRowCase{13, 1, 96},
                                            LowRowCase{5, 5, 96}, LowRowCase{5, 6, 100}, LowRowCase{0, 1, 100},
-                                           LowRowCase{-1, 1, 100}));
+                                           LowRowCase{-1, 1, 100}),
+                         [](const ::testing::TestParamInfo<LowRowCase>& tp) {
+                           return "UpToRow" + test_names::Int(tp.param.超出行数) + "HitInRow" +
+                                  test_names::Int(tp.param.row);
+                         });
 
 TEST_F(BlockStrikeTest, ToughBlocksBeyondTwiceTheAttackLoseAShareOfTheLifeLeft) {
   // 大于我多少倍 1 + 1 and 造成敌人当前百分比伤害 30 + 20 from the own and the accumulated record.
@@ -278,7 +292,17 @@ INSTANTIATE_TEST_SUITE_P(Cells, IsolatedTest,
                                            IsolatedCase{1, 5, {{3, 5}, {1, 7}}, true},
                                            IsolatedCase{1, 5, {{2, 6}}, false},
                                            IsolatedCase{8, 5, {{8, 4}}, false},
-                                           IsolatedCase{4, 6, {{5, 7}}, false}));
+                                           IsolatedCase{4, 6, {{5, 7}}, false}),
+                         [](const ::testing::TestParamInfo<IsolatedCase>& tp) {
+                           const IsolatedCase& c = tp.param;
+                           std::string name = "At" + test_names::Int(c.x) + "_" + test_names::Int(c.y);
+                           if (c.others.empty()) return name + "Alone";
+                           for (size_t i = 0; i < c.others.size(); ++i) {
+                             name += (i == 0 ? "With" : "And") + test_names::Int(c.others[i].first) + "_" +
+                                     test_names::Int(c.others[i].second);
+                           }
+                           return name;
+                         });
 
 TEST_F(BlockStrikeTest, KeepCourseRestoresTheDirectionBeforeABlockButAWallStillTurnsTheBall) {
   小球* ball = Spawn();
@@ -339,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, FissionTest,
     ::testing::Values(FanCase{7, {-154.5f, -103.5f, -52.5f, -1.5f, 49.5f, 100.5f, 151.5f}}, FanCase{1, {0.f}},
                       FanCase{2, {-90.f, 90.f}}, FanCase{3, {-120.f, 0.f, 120.f}},
-                      FanCase{4, {-135.f, -45.f, 45.f, 135.f}}, FanCase{0, {}}, FanCase{-2, {}}));
+                      FanCase{4, {-135.f, -45.f, 45.f, 135.f}}, FanCase{0, {}}, FanCase{-2, {}}),
+    [](const ::testing::TestParamInfo<FanCase>& tp) { return "Balls" + test_names::Int(tp.param.n); });
 
 TEST_F(BlockStrikeTest, SplitBallsCarryTheParentsCurrentValuesAndSkillsAndAZeroDirectionStaysZero) {
   auto skill = std::make_shared<裂变>();

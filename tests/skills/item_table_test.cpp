@@ -11,13 +11,14 @@
 #include "engine/loop/harness.h"
 #include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "skills/column_strike.h"
-#include "skills/fission.h"
-#include "skills/flight_extension.h"
+#include "skills/attribute/flight_extension.h"
+#include "skills/attribute/slow_start.h"
+#include "skills/block_strike/column_strike.h"
+#include "skills/block_strike/fission.h"
+#include "skills/block_strike/keep_course.h"
+#include "skills/block_strike/row_strike.h"
 #include "skills/item_config.h"
-#include "skills/keep_course.h"
-#include "skills/row_strike.h"
-#include "skills/slow_start.h"
+#include "test_names.h"
 
 using namespace engine;
 using ::testing::HasSubstr;
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRule{
             "a record for a skill without one",
             [](ItemConfig& cfg) { cfg.ItemDatas[1]->技能 = SkillAt<勇往直前>(技能触发时机::击杀时触发); },
-            "技能数据 横击Data given to 勇往直前, which has no record", false}));
+            "技能数据 横击Data given to 勇往直前, which has no record", false}),
+    [](const ::testing::TestParamInfo<BrokenRule>& tp) { return test_names::Words(tp.param.what); });
 
 TEST(ItemCheck, ATableWithoutAQualityOneItemToOfferIsReported) {
   ItemConfig table;

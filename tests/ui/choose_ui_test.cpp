@@ -8,6 +8,7 @@
 
 #include "game_screens_fixture.h"
 #include "online/ads_service.h"
+#include "test_names.h"
 
 namespace screens_test {
 namespace {
@@ -40,7 +41,15 @@ INSTANTIATE_TEST_SUITE_P(Weights, DrawKindTest,
                              DrawCase{{0.1f}, 0.5f, ItemType::添加技能},
                              DrawCase{{}, 0.5f, ItemType::添加技能},
                              // A fourth weight is no kind.
-                             DrawCase{{0.1f, 0.1f, 0.1f, 0.7f}, 0.9f, ItemType::添加技能}));
+                             DrawCase{{0.1f, 0.1f, 0.1f, 0.7f}, 0.9f, ItemType::添加技能}),
+                         [](const ::testing::TestParamInfo<DrawCase>& tp) {
+                           std::string name = "R" + test_names::Number(tp.param.r) + "On";
+                           if (tp.param.weights.empty()) return name + "NoWeights";
+                           for (size_t i = 0; i < tp.param.weights.size(); ++i) {
+                             name += (i == 0 ? "" : "And") + test_names::Number(tp.param.weights[i]);
+                           }
+                           return name;
+                         });
 
 class ChooseUITest : public GameScreensTest {
  protected:
@@ -276,10 +285,8 @@ TEST_F(ChooseUITest, AnAttributeOfferForDurationPassesTheTruncatedRunColourToThe
   Turret().小球属性.持续时间 = 20.5f;
   OpenWith(1);
   OfferAttribute(Button(0), 属性类型::持续时间);
-  const bool unlockBuilt = ColourUnlockBuilt();
   Button(0).ChooseItem();
   EXPECT_FLOAT_EQ(Turret().小球属性.持续时间, 21.5f);
-  if (!unlockBuilt) GTEST_SKIP() << "the colour unlock is the declared stub; end-to-end once it is merged";
   // (3, 10, 21) is the table's entry 1: the duration counted in whole units.
   EXPECT_EQ(backend->已经解锁的颜色, std::vector<int>{1});
   EXPECT_EQ(GameManager::Instance()->新解锁颜色, 1);
@@ -314,9 +321,7 @@ TEST_F(ChooseUIAdvertTest, TheRedrawButtonRedrawsOnlyAfterAFinishedView) {
   OpenWith(2);
   Button(0).InitItemButton(ItemType::小球加一);
   Button(0).TakeOffer();
-  if (!AdvertFrontReady(ShowResult::Skipped)) {
-    GTEST_SKIP() << "the advert front is the declared stub; end-to-end once it is merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAdvertFrontReady(ShowResult::Skipped));
   Choose().AdsRefresh();
   h.Step(3);
   EXPECT_TRUE(Button(0).Chosen()) << "a skipped view gives nothing";
@@ -331,9 +336,7 @@ TEST_F(ChooseUIAdvertTest, TheRedrawButtonRedrawsOnlyAfterAFinishedView) {
 TEST_F(ChooseUIAdvertTest, TheTakeAllButtonTakesEverythingAfterAFinishedView) {
   OpenWith(1);
   for (size_t i = 0; i < 3; ++i) Button(i).InitItemButton(ItemType::小球加一);
-  if (!AdvertFrontReady(ShowResult::Finished)) {
-    GTEST_SKIP() << "the advert front is the declared stub; end-to-end once it is merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAdvertFrontReady(ShowResult::Finished));
   Tap(*InScene("GetAll"));
   h.Step(3);
   EXPECT_EQ(Turret().小球个数, 4);

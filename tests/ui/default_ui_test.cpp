@@ -148,9 +148,7 @@ TEST_F(DefaultUITest, GivingUpWithANewBestStoresItEndsTheGameAndThenDispatchesTh
 
 TEST_F(DefaultUITest, GivingUpWithANewBestSubmitsItBeforeTheProfileIsSaved) {
   StartGame();
-  if (!BackendWritesRecorded()) {
-    GTEST_SKIP() << "the backend writes are the declared stubs; end-to-end once they are merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(LogInToRecordedBackend());
   Spawner().num = 13;
   Profile().最好成绩 = 12;
   Turret().小球属性.攻击力 = 12;
@@ -198,9 +196,7 @@ TEST_F(DefaultUIAdvertTest, TheContinueButtonRevivesOncePerFinishedView) {
   int revivals = 0;
   EventManager::AddEvent("复活", this, std::function<void()>([&] { ++revivals; }));
   Defeated();
-  if (!AdvertFrontReady(ShowResult::Skipped)) {
-    GTEST_SKIP() << "the advert front is the declared stub; end-to-end once it is merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAdvertFrontReady(ShowResult::Skipped));
   Tap(*InScene("Continue"));
   h.Step(3);
   EXPECT_EQ(revivals, 0) << "a skipped view changes nothing";

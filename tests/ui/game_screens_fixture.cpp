@@ -62,7 +62,7 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
 
   items->ItemDatas = {MakeItem("Spark", 1), MakeItem("Storm", 3)};
   achievements->AchievementsConfigs = {
-      {{1, 2, 3, 255}, {{语言枚举::中文, "探针色"}, {语言枚举::English, "Probe"}}},
+      {{1, 2, 3, 255}, {{语言枚举::中文, "另一色"}, {语言枚举::English, "Other colour"}}},
       {{3, 10, 21, 255}, {{语言枚举::中文, "测试色"}, {语言枚举::English, "Test colour"}}}};
 
   GameObject* services = h.GetScene().CreateGameObject("Services");
@@ -144,40 +144,21 @@ std::string GameScreensTest::RowCount(const GameObject& row) {
   return text ? text->text : "<no text>";
 }
 
-bool GameScreensTest::AdvertFrontReady(ShowResult outcome) {
+void GameScreensTest::MakeAdvertFrontReady(ShowResult outcome) {
   AdsService::Get().SetHeadlessOutcome(outcome);
   AdsManager::Instance();
-  if (!AdsService::Get().IsInitialized()) return false;
+  ASSERT_TRUE(AdsService::Get().IsInitialized()) << "the advert front did not initialise the service";
   h.Step(static_cast<int64_t>(AdsService::kLoadSeconds * 60) + 2);
-  return AdsService::Get().IsReady("Rewarded_Android");
+  ASSERT_TRUE(AdsService::Get().IsReady("Rewarded_Android")) << "the rewarded placement did not load";
 }
 
-bool GameScreensTest::BackendWritesRecorded() {
-  BackendClient& client = BackendClient::Get();
+void GameScreensTest::LogInToRecordedBackend() {
   bool loggedIn = false;
-  client.LoginWithAndroidDeviceID(
+  BackendClient::Get().LoginWithDeviceId(
       "screens-test-device", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
   h.Step(2);
-  if (!loggedIn) {
-    ADD_FAILURE() << "the embedded backend refused the login";
-    return false;
-  }
+  ASSERT_TRUE(loggedIn) << "the embedded backend refused the login";
   transport->sent.clear();
-  backend->SendUserDataToBackend(BackendManager::kUserDataKey, Profile(), DataPermission::Private);
-  const bool sends = !transport->sent.empty();
-  h.Step(1);
-  transport->sent.clear();
-  return sends;
-}
-
-bool GameScreensTest::ColourUnlockBuilt() {
-  const int before = GameManager::Instance()->新解锁颜色;
-  backend->UnlockColor(1, 2, 3);
-  const bool built = !backend->已经解锁的颜色.empty();
-  backend->已经解锁的颜色.clear();
-  GameManager::Instance()->新解锁颜色 = before;
-  achievements->Init();
-  return built;
 }
 
 }  // namespace screens_test

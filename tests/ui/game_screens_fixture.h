@@ -117,23 +117,20 @@ class GameScreensTest : public ::testing::Test {
   static std::string RowCount(const GameObject& row);
 
   /// Makes the rewarded-advert front ready (it initialises the service when it wakes, and a placement takes
-  /// AdsService::kLoadSeconds to load), with the outcome every view will have. False while the front is the
-  /// declared stub that initialises nothing: such tests run end-to-end once the front is merged.
-  bool AdvertFrontReady(ShowResult outcome);
-  /// Logs the player in to the embedded backend whose requests are recorded. False while the backend writes
-  /// are the declared stubs that send nothing (probed with one profile write, then forgotten): such tests
-  /// run end-to-end once the writes are merged.
-  bool BackendWritesRecorded();
-  /// True once the colour unlock is built: a probe unlock of the table's entry 0 is then undone. False while
-  /// it is the declared stub.
-  bool ColourUnlockBuilt();
+  /// AdsService::kLoadSeconds to load), with the outcome every view will have. A front that does not get
+  /// ready fails the test.
+  void MakeAdvertFrontReady(ShowResult outcome);
+  /// Logs the player in to the embedded backend whose requests are recorded, and forgets the requests so
+  /// far.
+  void LogInToRecordedBackend();
 
   Harness h;
   BackendManager* backend = nullptr;
   LanguageManager* languages = nullptr;
   ConfigManager* config = nullptr;
   std::shared_ptr<ItemConfig> items = std::make_shared<ItemConfig>();
-  /// Entry 0 (1, 2, 3) is the probe; entry 1 is (3, 10, 21), the start template with one more duration.
+  /// Entry 0 is (1, 2, 3), a colour no test reaches; entry 1 is (3, 10, 21), the start template with one
+  /// more duration.
   std::shared_ptr<AchievementsData> achievements = std::make_shared<AchievementsData>();
   /// The embedded backend in memory that the game's client talks to.
   std::shared_ptr<RecordingTransport> transport;

@@ -32,14 +32,16 @@ class MainContentTest : public ::testing::Test {
     Settings::Reset();
     BackendClient& client = BackendClient::Use(MakeInProcessTransport(":memory:", false));
     client.TitleId = "CHROMAVOLLEY";
-    client.LoginWithAndroidDeviceID(
-        "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayFabId; },
+    client.LoginWithDeviceId(
+        "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayerId; },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     h.StepUntil([this] { return !playerId.empty(); }, 3);
-    // What the login leaves for a new player: a new profile named after the backend identifier.
+    // What the login leaves for a new player: a new profile named after the backend identifier, which the
+    // backend holds as the display name too.
     backend = CreateGameObject("入口")->AddComponent<BackendManager>();
     backend->UserData = std::make_shared<UserData>();
-    backend->UserData->DisplayName = playerId;
+    backend->ChangeDisPlayName(playerId);
+    h.Step(2);
   }
   ~MainContentTest() override { Settings::Reset(); }
 

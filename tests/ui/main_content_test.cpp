@@ -83,6 +83,31 @@ TEST_F(StartScreenTest, AChosenLanguageOpensOnTheStartPanelWithTheBackendIdentif
   EXPECT_EQ(Label("StartCanvas/StartUI/开始UI/StartButton"), "ゲームスタート");
 }
 
+TEST_F(StartScreenTest, TheNameFieldTakesTwentyFiveCharactersOnOneLineAndGivesARefusedNameBack) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  BootToMain();
+  GameObject& fieldObject = InMain("StartCanvas/StartUI/开始UI/NameField");
+  auto* field = fieldObject.GetComponent<InputField>();
+  EventSystem& events = EventSystem::Current();
+  auto retype = [&](const std::string& typed) {
+    Press(fieldObject);
+    for (size_t i = field->GetText().size(); i > 0; --i) events.Key(KeyCode::Backspace);
+    events.TextInput(typed);
+    events.Key(KeyCode::Enter);
+    h.Step(3);
+  };
+  retype("Ab\ncdefghijklmnopqrstuvwxyz0123");
+  EXPECT_EQ(field->GetText(), "Abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(backend->UserData->DisplayName, "Abcdefghijklmnopqrstuvwxy");
+
+  LogCapture log;
+  retype("ab");
+  EXPECT_EQ(field->GetText(), "Abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(backend->UserData->DisplayName, "Abcdefghijklmnopqrstuvwxy");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("3 to 25 characters"));
+}
+
 TEST_F(StartScreenTest, EachPanelOpensFromTheStartPanelAndClosesAgain) {
   backend->UserData->语言枚举 = 语言枚举::English;
   BootToMain();
@@ -125,6 +150,34 @@ TEST_F(StartScreenTest, StartingAGameCoversTheViewAndTheTurretUncoversItWithTheB
   size_t games = 0;
   for (Transform* t : h.GetScene().Roots()) games += t->GetGameObject().Name() == "GameScene";
   EXPECT_EQ(games, 1u);
+}
+
+TEST_F(StartScreenTest, ABonusPanelClosedRightAfterTheStartPressReachesTheGameItWasShownFor) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
+  BootToMain();
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  // Closed during the covering slide, long before the game's content has loaded.
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  ASSERT_FALSE(Shown("PanelCanvas/BonusPanel"));
+  ASSERT_FALSE(炮台::Instance);
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
+  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
+  EXPECT_EQ(炮台::Instance->小球属性.速度, 11);
+  EXPECT_FLOAT_EQ(炮台::Instance->小球属性.持续时间, 23.f);
+  EXPECT_EQ(炮台::Instance->AllDamage, 5);
+}
+
+TEST_F(StartScreenTest, ABonusPanelOpenedAndClosedOnTheStartScreenAddsItsBonusOnceToTheNextGame) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
+  BootToMain();
+  Press(InMain("StartCanvas/StartUI/开始UI/BonusButton"));
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
+  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
 }
 
 TEST_F(StartScreenTest, TheBonusButtonsOfThePanelMoveThePointsOfTheProfile) {

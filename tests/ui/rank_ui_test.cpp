@@ -117,7 +117,7 @@ class RankTest : public ::testing::Test {
   void AddPlayer(const std::string& device, const std::string& name, int score,
                  std::optional<std::string> colour = std::nullopt) {
     bool in = false;
-    setup->LoginWithAndroidDeviceID(
+    setup->LoginWithDeviceId(
         device, true, [&](const LoginResult&) { in = true; }, Fail);
     ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
     setup->UpdateUserTitleDisplayName(name, nullptr, Fail);
@@ -130,7 +130,7 @@ class RankTest : public ::testing::Test {
   // The player of this run, logged in through the screen's client.
   void LogInAsMe(const std::string& device = "me-device") {
     bool in = false;
-    BackendClient::Get().LoginWithAndroidDeviceID(
+    BackendClient::Get().LoginWithDeviceId(
         device, true, [&](const LoginResult&) { in = true; }, Fail);
     ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
   }
@@ -208,6 +208,7 @@ TEST_F(RankTest, StoredColoursThatAreNotArraysOfAtLeastThreeWholeNumbersKeepThei
   AddPlayer("device-beta", "Beta", 40, "\"red\"");
   AddPlayer("device-gamma", "Gamma", 30, "[1,2,3.5]");
   AddPlayer("device-delta", "Delta", 20, "[1,2,3,4]");
+  AddPlayer("device-epsilon", "Epsilon", 10, "[1e400,2,3]");
   LogInAsMe();
   MakeScreen();
   LogCapture log;
@@ -217,7 +218,8 @@ TEST_F(RankTest, StoredColoursThatAreNotArraysOfAtLeastThreeWholeNumbersKeepThei
   EXPECT_FALSE(Row(1).shown);
   EXPECT_FALSE(Row(2).shown);
   EXPECT_THAT(Row(3), Shows("4", "Delta", "20<br><size=-20>RGB(1,2,3)</size>"));
-  EXPECT_EQ(log.Errors().size(), 3u);
+  EXPECT_FALSE(Row(4).shown) << "a number beyond the double range";
+  EXPECT_EQ(log.Errors().size(), 4u);
 }
 
 TEST_F(RankTest, TheOwnRowShowsTheScoreAloneTintedWithTheColourHeldWhenTheReplyArrives) {
@@ -286,7 +288,7 @@ TEST_F(RankTest, EachColourReplyFillsTheRowAndEntryOfItsOwnRequest) {
 
   // Beta overtakes Alpha; the next refresh lists Beta first and reuses both rows.
   bool in = false;
-  setup->LoginWithAndroidDeviceID(
+  setup->LoginWithDeviceId(
       "device-beta", true, [&](const LoginResult&) { in = true; }, Fail);
   ASSERT_TRUE(h.StepUntil([&] { return in; }, 3));
   setup->UpdatePlayerStatistics({{RankUI::kStatistic, 60}}, nullptr, Fail);

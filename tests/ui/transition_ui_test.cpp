@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/loop/time.h"
 #include "engine/ui/ui.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -158,6 +159,9 @@ TEST_P(TransitionOnWindow, TheCoveringSlideMovesOneCanvasWidthAndCoversTheWholeS
 INSTANTIATE_TEST_SUITE_P(Windows, TransitionOnWindow,
                          ::testing::Values(WindowCase{1080, 1920, 1080}, WindowCase{540, 960, 1080},
                                            WindowCase{1440, 1920, 1440}, WindowCase{1080, 2400, 1080},
-                                           WindowCase{720, 1280, 1080}));
+                                           WindowCase{720, 1280, 1080}),
+                         [](const ::testing::TestParamInfo<WindowCase>& tp) {
+                           return test_names::Int(tp.param.width) + "x" + test_names::Int(tp.param.height);
+                         });
 
 }  // namespace

@@ -101,9 +101,11 @@ Decoded Decode(const std::filesystem::path& root, const std::string& address) {
   std::string ext = Extension(address);
   if (ext == "json") {
     d.kind = Decoded::Kind::Json;
+    // Any error of the library (a number beyond the double range is out_of_range, not parse_error) must
+    // stay on this thread as this file's failure.
     try {
       d.json = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       d.error = std::string("bad JSON: ") + e.what();
       return d;
     }

@@ -41,7 +41,7 @@ class BuildContext final : public ReadContext {
 
 Vec3 ReadVec3OrNumber(const Json& j, ReadContext& ctx, bool numberIsUniform, Vec3 numberAxis = {0, 0, 1}) {
   if (j.is_number()) {
-    float v = j.get<float>();
+    float v = detail::ReadFloat(j, ctx);
     return numberIsUniform ? Vec3{v, v, v} : numberAxis * v;
   }
   Vec3 out{};

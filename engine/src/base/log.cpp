@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 struct LogState {
   std::mutex mutex;
-  std::vector<std::string> secrets;
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextId = 1;
   bool echo = true;
@@ -19,29 +18,28 @@ LogState& State() {
   return state;
 }
 
-std::string Mask(std::string text, const std::vector<std::string>& secrets) {
-  for (const auto& s : secrets) {
-    if (s.empty()) continue;
-    for (size_t pos = text.find(s); pos != std::string::npos; pos = text.find(s, pos + 3)) {
-      text.replace(pos, s.size(), "***");
-    }
-  }
-  return text;
-}
-
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Info:
+      return "[info] ";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   auto& st = State();
@@ -49,20 +47,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, {}};
   {
     std::lock_guard lock(st.mutex);
-    line.text = Mask(std::string(text), st.secrets);
+    line.text = std::string(text);
     if (st.echo) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
     sinks.reserve(st.sinks.size());
     for (auto& [id, sink] : st.sinks) sinks.push_back(sink);
   }
   // Sinks run outside the lock so that one may log again.
   for (auto& sink : sinks) sink(line);
-}
-
-void Log::AddSecret(std::string secret) {
-  if (secret.empty()) return;
-  auto& st = State();
-  std::lock_guard lock(st.mutex);
-  st.secrets.push_back(std::move(secret));
 }
 
 int Log::AddSink(Sink sink) {
@@ -89,7 +80,9 @@ LogCapture::LogCapture() {
   id_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
   std::vector<std::string> out;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/loop/engine.h"
@@ -20,6 +22,22 @@ namespace engine {
 
 namespace {
 
+// SDL's stand-in drivers open without any display and show nothing: a game on one of them runs unseen.
+bool ShowsNothing(const char* driver) {
+  if (!driver) return true;
+  for (const char* standIn : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcasecmp(driver, standIn) == 0) return true;
+  }
+  return false;
+}
+
+// Why no display was found, when the environment names none.
+std::string DisplayHint() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w) ? "" : " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 class SdlWindowPlatform : public Platform {
  public:
   ~SdlWindowPlatform() override {
@@ -31,27 +49,33 @@ class SdlWindowPlatform : public Platform {
     if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool Open(const WindowOptions& options) {
+  bool Open(const WindowOptions& options, std::string& why) {
     // Touches arrive as touches only, not also as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Log::Error(std::string("window: no display (") + SDL_GetError() + ")");
+      why = std::string("no video driver could be opened (") + SDL_GetError() + ")" + DisplayHint();
       return false;
     }
     videoReady_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothing(driver)) {
+      why = std::string("no display: the only video driver that opened, '") + (driver ? driver : "none") +
+            "', shows no window" + DisplayHint();
+      return false;
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(options.width, 1), std::max(options.height, 1),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
-      Log::Error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+      why = std::string("cannot open a window (") + SDL_GetError() + ")";
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_)
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
-      Log::Error(std::string("window: no renderer (") + SDL_GetError() + ")");
+      why = std::string("no renderer (") + SDL_GetError() + ")";
       return false;
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
@@ -124,9 +148,17 @@ class SdlWindowPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options) {
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string* why) {
   auto platform = std::make_unique<SdlWindowPlatform>();
-  if (!platform->Open(options)) return nullptr;
+  std::string cause;
+  if (!platform->Open(options, cause)) {
+    if (why) {
+      *why = std::move(cause);
+    } else {
+      Log::Error("window: " + cause);
+    }
+    return nullptr;
+  }
   return platform;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/serialize/serialize.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -180,8 +182,16 @@ void ReadFloats(const Json& j, float* out, size_t n, size_t minimum, ReadContext
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected a number at [" + std::to_string(i) + "], got " + Shorten(j[i]));
-    out[i] = j[i].get<float>();
+    out[i] = ReadFloat(j[i], ctx);
   }
+}
+
+float ReadFloat(const Json& j, ReadContext& ctx) {
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    ctx.Fail(Shorten(j) + " is beyond the range of a float");
+  }
+  return static_cast<float>(v);
 }
 
 Object* ResolveRef(const Json& j, ReadContext& ctx, bool* isAsset, std::shared_ptr<Asset>* asset) {

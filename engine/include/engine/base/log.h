@@ -1,4 +1,5 @@
-// Info and error log: lines to standard error and to any sinks (tests read them), secrets masked.
+// Info and error log: lines to standard error and to any sinks (tests read them), exactly as written. Callers
+// never hand it a secret (a credential or a session ticket).
 #pragma once
 
 #include <functional>
@@ -27,8 +28,6 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  /// Masks every later occurrence of the text in every line with "***".
-  static void AddSecret(std::string secret);
   /// Adds a sink that receives every line; returns its id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);

@@ -17,10 +17,12 @@ struct WindowOptions {
   bool audio = true;
 };
 
-/// Opens the window; nullptr after one error line when there is no display. The platform sets the screen size
-/// to the window's pixel size at once and on every resize, dispatches input at step 1 of each frame, draws
-/// the scene at step 7, and asks the frame loop to stop when the window is closed.
-std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options = {});
+/// Opens the window; nullptr when no window can be shown: no video driver opens, or only a stand-in that
+/// shows nothing (the offscreen or dummy driver, which is what opens without a display). The cause goes to
+/// why, or, without one, to one error line. The platform sets the screen size to the window's pixel size at
+/// once and on every resize, dispatches input at step 1 of each frame, draws the scene at step 7, and asks
+/// the frame loop to stop when the window is closed.
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options = {}, std::string* why = nullptr);
 
 /// Components that follow the screen size (the start-up component recomputes the camera size).
 class IScreenResizeHandler {

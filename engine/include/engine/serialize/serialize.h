@@ -288,6 +288,9 @@ template <>
 struct IsBuiltin<Event> : std::true_type {};
 
 [[noreturn]] void WrongKind(ReadContext& ctx, const char* expected, const Json& got);
+/// A JSON number as a float; a content error when it lies beyond the float range (converting it would be
+/// undefined).
+float ReadFloat(const Json& j, ReadContext& ctx);
 /// The type an object names with "$type", else the declared one (which may be null).
 const TypeInfo* TypeOf(const Json& j, const TypeInfo* declared, ReadContext& ctx);
 Object* ResolveRef(const Json& j, ReadContext& ctx, bool* isAsset, std::shared_ptr<Asset>* asset);
@@ -327,7 +330,11 @@ template <class T>
 struct Serde<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) detail::WrongKind(ctx, "a number", j);
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::ReadFloat(j, ctx);
+    } else {
+      v = j.get<T>();
+    }
   }
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
 };
