@@ -21,7 +21,9 @@ uint64_t g_layerEpoch = 0;
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  ++g_layerEpoch;
+  // Only objects with a component that follows them (every collider does) concern the physics world; a
+  // ball going to the pool's layer does not make every later cast look at every collider again.
+  if (transform_->watchers_ > 0) ++g_layerEpoch;
 }
 
 uint64_t GameObject::LayerEpoch() {

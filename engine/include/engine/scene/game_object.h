@@ -30,7 +30,8 @@ class GameObject final : public Object {
 
   int Layer() const { return layer_; }
   void SetLayer(int layer);
-  /// Rises whenever any object changes layer (the physics world follows layers with it).
+  /// Rises whenever an object with a component that follows its placement (every collider) changes layer;
+  /// the physics world follows layers with it.
   static uint64_t LayerEpoch();
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
