@@ -90,9 +90,10 @@ void Scene::Activated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
   Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
+    // The transform, an object's first component and its only one of that kind, is never enabled.
+    const Component* transform = &go->GetTransform();
     for (const auto& c : go->Components()) {
-      if (dynamic_cast<Transform*>(c.get())) continue;
-      todo->emplace_back(c.get());
+      if (c.get() != transform) todo->emplace_back(c.get());
     }
   }
   for (auto& h : *todo) {
@@ -107,7 +108,10 @@ void Scene::Deactivated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
   Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
-    for (const auto& c : go->Components()) todo->emplace_back(c.get());
+    const Component* transform = &go->GetTransform();
+    for (const auto& c : go->Components()) {
+      if (c.get() != transform) todo->emplace_back(c.get());
+    }
   }
   for (auto& h : *todo) {
     Component* c = h.Get();
