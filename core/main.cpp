@@ -1,7 +1,7 @@
 // The program: boots the engine and runs the frame loop, in a window unless told to run headless.
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,16 +11,18 @@
 #include "engine/base/log.h"
 #include "engine/render/screenshot.h"
 #include "engine/platform/window.h"
-#include "online/backend_client.h"
 #include "online/ads_service.h"
 #include "online/advert_panel_presenter.h"
+#include "online/backend_client.h"
+#include "online/backend_manager.h"
+#include "online/http_transport.h"
 
 namespace {
 
 void Usage() {
   engine::Log::Info(
       "usage: chroma_volley [--headless] [--frames N] [--seed N] [--size WIDTHxHEIGHT] [--content DIR]\n"
-      "                     [--device-id ID] [--screenshot FILE [--screenshot-frame N]]\n"
+      "                     [--device-id ID] [--screenshot FILE [--screenshot-frame N]] [--log-leaderboard]\n"
       "  --headless          no window: fixed frame time, no sound (runs 600 frames unless --frames says)\n"
       "  --frames N          stop after N frames (a window otherwise runs until it is closed)\n"
       "  --size WxH          the window (or headless screen) size in pixels; 540x960 by default\n"
@@ -28,7 +30,9 @@ void Usage() {
       "  --device-id ID      log in as the device ID instead of this machine (a tester playing another "
       "player)\n"
       "  --screenshot FILE   write a PNG of frame N (--screenshot-frame, default: the last frame of "
-      "--frames, else 60)");
+      "--frames, else 60)\n"
+      "  --log-leaderboard   once logged in, write the top 100 of the leaderboard to the log\n"
+      "the backend: the embedded one, or the server at the setting backend.url (CV_SETTING_backend_url)");
 }
 
 // A whole decimal number within the range, or nothing.
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::string content;
   int width = 540, height = 960;
+  bool logLeaderboard = false;
   engine::EngineOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--device-id" && hasValue) {
       // The same setting CV_SETTING_deviceId gives; the login never writes it to the log.
       engine::Settings::Override("deviceId", argv[++i]);
+    } else if (arg == "--log-leaderboard") {
+      logLeaderboard = true;
     } else if (arg == "--screenshot" && hasValue) {
       screenshot = argv[++i];
     } else if (arg == "--screenshot-frame" && hasValue) {
@@ -94,8 +101,12 @@ int main(int argc, char** argv) {
   engine::AssetCatalog::Configure(
       {content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content), !headless});
   if (headless) {
-    std::string database = engine::Settings::String("backend.database", "");
-    BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
+    if (std::string url = engine::Settings::String("backend.url", ""); !url.empty()) {
+      BackendClient::Use(MakeHttpTransport(url, false));
+    } else {
+      std::string database = engine::Settings::String("backend.database", "");
+      BackendClient::Use(MakeInProcessTransport(database.empty() ? DefaultDatabasePath() : database, false));
+    }
   }
   if (!headless) {
     std::string why;
@@ -117,6 +128,17 @@ int main(int argc, char** argv) {
     engine::Screenshot::Request(screenshot, static_cast<uint64_t>(at));
     // Without a frame budget the run ends once the picture is taken.
     if (!frames) budget = at;
+  }
+
+  // The leaderboard read that logs its rows, once the login has set the profile: who this player sees.
+  bool leaderboardAsked = false;
+  if (logLeaderboard) {
+    engine.AddPhaseHook(engine::FramePhase::Input, [&leaderboardAsked] {
+      BackendManager* backend = BackendManager::Instance.Get();
+      if (leaderboardAsked || backend == nullptr || backend->UserData == nullptr) return;
+      leaderboardAsked = true;
+      BackendManager::GetLeaderboard(100);
+    });
   }
 
   engine.Boot();

@@ -342,6 +342,8 @@ std::string ServiceApi::HandleText(std::string_view operation, std::string_view 
   json answer;
   if (requestText.size() > kMaxRequestBytes) {
     answer = ErrorAnswer({errors::kDataTooLarge, "a request may take at most 1 MiB"});
+  } else if (TextNestsDeeperThan(requestText, kMaxRequestDepth)) {
+    answer = InvalidParams("the request nests too deeply");
   } else {
     json request = json::parse(requestText, nullptr, false);
     answer =

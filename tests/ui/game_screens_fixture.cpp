@@ -5,6 +5,7 @@
 #include "engine/serialize/serialize.h"
 #include "online/ads_manager.h"
 #include "online/ads_service.h"
+#include "test_server.h"
 
 namespace screens_test {
 
@@ -57,7 +58,7 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
   backend->UserData->玩过 = true;
   BackendManager::Instance = backend;
   // Whatever the game sends goes to an embedded backend in memory, never to the player's own database.
-  transport = std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
+  transport = std::make_shared<RecordingTransport>(cv_test::MakeTestBackend());
   BackendClient::Use(transport).TitleId = "CHROMAVOLLEY";
 
   items->ItemDatas = {MakeItem("Spark", 1), MakeItem("Storm", 3)};

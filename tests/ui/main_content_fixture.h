@@ -19,6 +19,7 @@
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 namespace ui_test {
 
@@ -30,7 +31,7 @@ class MainContentTest : public ::testing::Test {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
     Settings::Reset();
-    BackendClient& client = BackendClient::Use(MakeInProcessTransport(":memory:", false));
+    BackendClient& client = BackendClient::Use(cv_test::MakeTestBackend());
     client.TitleId = "CHROMAVOLLEY";
     client.LoginWithDeviceId(
         "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayerId; },

@@ -20,6 +20,7 @@
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -101,7 +102,7 @@ class RankTest : public ::testing::Test {
  protected:
   RankTest() {
     EventManager::RemoveAllEvents();
-    auto inner = MakeInProcessTransport(":memory:", false);
+    auto inner = cv_test::MakeTestBackend();
     setup = std::make_unique<BackendClient>(inner);
     setup->TitleId = "CHROMAVOLLEY";
     spy = std::make_shared<SpyTransport>(inner);
