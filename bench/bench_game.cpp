@@ -8,6 +8,7 @@
 #include "core/event_manager.h"
 #include "core/sound_data.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "gameplay/game_manager.h"
 
@@ -16,6 +17,8 @@ BenchGame::BenchGame(uint64_t seed) : placeSeed_(static_cast<uint32_t>(seed)) {
   harness_ = std::make_unique<engine::Harness>(seed, 1.f / 60.f);
   engine::AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
   engine::Settings::Reset();
+  // The field's layers, as the game defines them from its settings when it boots.
+  engine::LayerMask::DefineFromSettings();
   items_ = std::dynamic_pointer_cast<ItemConfig>(engine::AssetCatalog::LoadNow("tables/items.json"));
   if (!items_) throw std::runtime_error("the item table did not load");
   // What the main content holds: the tables' holder with the sounds and the items.

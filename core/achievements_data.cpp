@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 namespace {
@@ -57,5 +58,5 @@ std::vector<std::string> AchievementsData::MissingNames() const {
 }
 
 CV_ASSET(AchievementsData) {
-  f("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
+  f.Field("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
 }

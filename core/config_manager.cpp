@@ -8,6 +8,7 @@ void ConfigManager::Initialize() {
 }
 
 CV_COMPONENT(ConfigManager) {
-  f("SoundData", &ConfigManager::SoundData)("ItemConfig", &ConfigManager::ItemConfig)(
-      "AchievementsData", &ConfigManager::AchievementsData);
+  f.Field("SoundData", &ConfigManager::SoundData);
+  f.Field("ItemConfig", &ConfigManager::ItemConfig);
+  f.Field("AchievementsData", &ConfigManager::AchievementsData);
 }

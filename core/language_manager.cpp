@@ -1,5 +1,7 @@
 #include "core/language_manager.h"
 
+#include "engine/serialize/serialize.h"
+
 void LanguageManager::Awake() {
   Instance = this;
 }
@@ -10,5 +12,5 @@ void LanguageManager::OnDestroy() {
 }
 
 CV_COMPONENT(LanguageManager) {
-  f("LanguageData", &LanguageManager::LanguageData);
+  f.Field("LanguageData", &LanguageManager::LanguageData);
 }

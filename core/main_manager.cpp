@@ -2,12 +2,13 @@
 
 #include "core/event_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
-#include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "engine/scene/scene.h"
+#include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/start_ui.h"
 
@@ -80,5 +81,5 @@ void MainManager::SetLanguage(语言枚举 language) {
 }
 
 CV_COMPONENT(MainManager) {
-  f("MainCamera", &MainManager::MainCamera);
+  f.Field("MainCamera", &MainManager::MainCamera);
 }

@@ -158,6 +158,8 @@ engine::GameObject* 小球::SpawnParticle(engine::GameObject* Particle) {
 }
 
 CV_COMPONENT(小球) {
-  f("小球属性", &小球::小球属性)("_spriteRenderer", &小球::_spriteRenderer)(
-      "ParticleRoot", &小球::ParticleRoot)("Radius", &小球::Radius);
+  f.Field("小球属性", &小球::小球属性);
+  f.Field("_spriteRenderer", &小球::_spriteRenderer);
+  f.Field("ParticleRoot", &小球::ParticleRoot);
+  f.Field("Radius", &小球::Radius);
 }

@@ -93,6 +93,10 @@ void 方块::复活时销毁() {
 }
 
 CV_COMPONENT(方块) {
-  f("textLife", &方块::textLife)("Renderer", &方块::Renderer)("生命值", &方块::生命值)(
-      "xIndex", &方块::xIndex)("yIndex", &方块::yIndex)("Colors", &方块::Colors);
+  f.Field("textLife", &方块::textLife);
+  f.Field("Renderer", &方块::Renderer);
+  f.Field("生命值", &方块::生命值);
+  f.Field("xIndex", &方块::xIndex);
+  f.Field("yIndex", &方块::yIndex);
+  f.Field("Colors", &方块::Colors);
 }

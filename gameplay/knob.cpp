@@ -50,5 +50,5 @@ void 旋钮::OnDrag(const engine::PointerEventData& e) {
 }
 
 CV_COMPONENT(旋钮) {
-  f("Root", &旋钮::Root);
+  f.Field("Root", &旋钮::Root);
 }

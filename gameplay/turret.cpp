@@ -154,9 +154,17 @@ void 炮台::AddItemData(const std::shared_ptr<ItemData>& _itemData) {
 }
 
 CV_COMPONENT(炮台) {
-  f("小球GameObject", &炮台::小球GameObject)("小球属性", &炮台::小球属性)("小球个数", &炮台::小球个数)(
-      "SkillDatas", &炮台::SkillDatas)("间隔", &炮台::间隔)("伤害值", &炮台::伤害值)("Level", &炮台::Level)(
-      "NowExp", &炮台::NowExp)("解锁提示", &炮台::解锁提示)("LevelText", &炮台::LevelText)(
-      "ExpBar", &炮台::ExpBar)("缓存等级", &炮台::缓存等级);
+  f.Field("小球GameObject", &炮台::小球GameObject);
+  f.Field("小球属性", &炮台::小球属性);
+  f.Field("小球个数", &炮台::小球个数);
+  f.Field("SkillDatas", &炮台::SkillDatas);
+  f.Field("间隔", &炮台::间隔);
+  f.Field("伤害值", &炮台::伤害值);
+  f.Field("Level", &炮台::Level);
+  f.Field("NowExp", &炮台::NowExp);
+  f.Field("解锁提示", &炮台::解锁提示);
+  f.Field("LevelText", &炮台::LevelText);
+  f.Field("ExpBar", &炮台::ExpBar);
+  f.Field("缓存等级", &炮台::缓存等级);
   f.Method("开火", &炮台::开火);
 }

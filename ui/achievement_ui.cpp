@@ -65,6 +65,8 @@ void AchievementUI::FillRows() {
 }
 
 CV_COMPONENT(AchievementUI) {
-  f("ScrollRect", &AchievementUI::ScrollRect)("Root", &AchievementUI::Root)("Item", &AchievementUI::Item);
+  f.Field("ScrollRect", &AchievementUI::ScrollRect);
+  f.Field("Root", &AchievementUI::Root);
+  f.Field("Item", &AchievementUI::Item);
   f.Method("Refresh成就", &AchievementUI::Refresh成就);
 }

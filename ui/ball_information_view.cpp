@@ -38,7 +38,9 @@ void BallInformationView::OnEnable() {
 }
 
 CV_COMPONENT(BallInformationView) {
-  f("攻击力", &BallInformationView::攻击力)("速度", &BallInformationView::速度)(
-      "持续时间", &BallInformationView::持续时间)("个数", &BallInformationView::个数)(
-      "当前小球颜色", &BallInformationView::当前小球颜色);
+  f.Field("攻击力", &BallInformationView::攻击力);
+  f.Field("速度", &BallInformationView::速度);
+  f.Field("持续时间", &BallInformationView::持续时间);
+  f.Field("个数", &BallInformationView::个数);
+  f.Field("当前小球颜色", &BallInformationView::当前小球颜色);
 }

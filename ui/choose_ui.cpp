@@ -80,10 +80,11 @@ void ChooseUI::TakeAll() {
 }
 
 CV_COMPONENT(ChooseUI) {
-  f("ItemButtons", &ChooseUI::ItemButtons)("三种东西出现概率", &ChooseUI::三种东西出现概率);
-  f.Method("AdsRefresh", &ChooseUI::AdsRefresh)
-      .Method("GetAll", &ChooseUI::GetAll)
-      .Method("Close", &ChooseUI::Close)
-      .Method("RefreshItem", &ChooseUI::RefreshItem)
-      .Method("OpenChooseUI", &ChooseUI::OpenChooseUI);
+  f.Field("ItemButtons", &ChooseUI::ItemButtons);
+  f.Field("三种东西出现概率", &ChooseUI::三种东西出现概率);
+  f.Method("AdsRefresh", &ChooseUI::AdsRefresh);
+  f.Method("GetAll", &ChooseUI::GetAll);
+  f.Method("Close", &ChooseUI::Close);
+  f.Method("RefreshItem", &ChooseUI::RefreshItem);
+  f.Method("OpenChooseUI", &ChooseUI::OpenChooseUI);
 }

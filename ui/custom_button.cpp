@@ -32,6 +32,8 @@ void CustomButton::OnPointerClick(const engine::PointerEventData&) {
 }
 
 CV_COMPONENT(CustomButton) {
-  f("audioClip", &CustomButton::audioClip)("bAnimation", &CustomButton::bAnimation)(
-      "ClickEvent", &CustomButton::ClickEvent)("延迟", &CustomButton::延迟);
+  f.Field("audioClip", &CustomButton::audioClip);
+  f.Field("bAnimation", &CustomButton::bAnimation);
+  f.Field("ClickEvent", &CustomButton::ClickEvent);
+  f.Field("延迟", &CustomButton::延迟);
 }

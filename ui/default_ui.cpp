@@ -102,7 +102,13 @@ void DefaultUI::Revive() {
 }
 
 CV_COMPONENT(DefaultUI) {
-  f("当前层数", &DefaultUI::当前层数)("最好成绩", &DefaultUI::最好成绩)("新解锁颜色", &DefaultUI::新解锁颜色)(
-      "R", &DefaultUI::R)("G", &DefaultUI::G)("B", &DefaultUI::B)("当前颜色", &DefaultUI::当前颜色);
-  f.Method("GiveUp", &DefaultUI::GiveUp).Method("Continue", &DefaultUI::Continue);
+  f.Field("当前层数", &DefaultUI::当前层数);
+  f.Field("最好成绩", &DefaultUI::最好成绩);
+  f.Field("新解锁颜色", &DefaultUI::新解锁颜色);
+  f.Field("R", &DefaultUI::R);
+  f.Field("G", &DefaultUI::G);
+  f.Field("B", &DefaultUI::B);
+  f.Field("当前颜色", &DefaultUI::当前颜色);
+  f.Method("GiveUp", &DefaultUI::GiveUp);
+  f.Method("Continue", &DefaultUI::Continue);
 }

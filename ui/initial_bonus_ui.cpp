@@ -126,11 +126,13 @@ void 初始加成UI::AddTo(炮台& turret) {
 }
 
 CV_COMPONENT(初始加成UI) {
-  f("最大点数", &初始加成UI::最大点数)("剩余", &初始加成UI::剩余)("texts", &初始加成UI::texts);
-  f.Method("加攻击力", &初始加成UI::加攻击力)
-      .Method("加速度", &初始加成UI::加速度)
-      .Method("加持续时间", &初始加成UI::加持续时间)
-      .Method("减攻击力", &初始加成UI::减攻击力)
-      .Method("减速度", &初始加成UI::减速度)
-      .Method("减持续时间", &初始加成UI::减持续时间);
+  f.Field("最大点数", &初始加成UI::最大点数);
+  f.Field("剩余", &初始加成UI::剩余);
+  f.Field("texts", &初始加成UI::texts);
+  f.Method("加攻击力", &初始加成UI::加攻击力);
+  f.Method("加速度", &初始加成UI::加速度);
+  f.Method("加持续时间", &初始加成UI::加持续时间);
+  f.Method("减攻击力", &初始加成UI::减攻击力);
+  f.Method("减速度", &初始加成UI::减速度);
+  f.Method("减持续时间", &初始加成UI::减持续时间);
 }

@@ -162,8 +162,12 @@ void ItemButton::ChooseItem() {
 }
 
 CV_COMPONENT(ItemButton) {
-  f("名字", &ItemButton::名字)("描述", &ItemButton::描述)("Icon", &ItemButton::Icon)(
-      "Colors", &ItemButton::Colors)("Icons", &ItemButton::Icons)("名字id", &ItemButton::名字id)(
-      "描述id", &ItemButton::描述id);
+  f.Field("名字", &ItemButton::名字);
+  f.Field("描述", &ItemButton::描述);
+  f.Field("Icon", &ItemButton::Icon);
+  f.Field("Colors", &ItemButton::Colors);
+  f.Field("Icons", &ItemButton::Icons);
+  f.Field("名字id", &ItemButton::名字id);
+  f.Field("描述id", &ItemButton::描述id);
   f.Method("ChooseItem", &ItemButton::ChooseItem);
 }

@@ -106,5 +106,6 @@ void ItemList::RemoveTake(const std::string& key, const engine::Handle<engine::G
 }
 
 CV_COMPONENT(ItemList) {
-  f("Root", &ItemList::Root)("Item", &ItemList::Item);
+  f.Field("Root", &ItemList::Root);
+  f.Field("Item", &ItemList::Item);
 }

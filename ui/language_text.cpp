@@ -30,4 +30,6 @@ void LanguageText::ChangeLanguage(语言枚举) {
 
 void LanguageText::OnDestroy() { EventManager::RemoveEvent<语言枚举>("切换语言", this, &LanguageText::ChangeLanguage); }
 
-CV_COMPONENT(LanguageText) { f("要显示的文字", &LanguageText::要显示的文字); }
+CV_COMPONENT(LanguageText) {
+  f.Field("要显示的文字", &LanguageText::要显示的文字);
+}

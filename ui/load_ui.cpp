@@ -51,6 +51,8 @@ void LoadUI::ShowProgress(float fraction) {
 }
 
 CV_COMPONENT(LoadUI) {
-  f("load", &LoadUI::load)("percent", &LoadUI::percent);
-  f.Method("LoadMain", &LoadUI::LoadMain).Method("Close", &LoadUI::Close);
+  f.Field("load", &LoadUI::load);
+  f.Field("percent", &LoadUI::percent);
+  f.Method("LoadMain", &LoadUI::LoadMain);
+  f.Method("Close", &LoadUI::Close);
 }

@@ -17,5 +17,7 @@ void RankItem::InitRankItem(const std::string& pm, const std::string& mz, const 
 }
 
 CV_COMPONENT(RankItem) {
-  f("排名", &RankItem::排名)("名字", &RankItem::名字)("分数", &RankItem::分数);
+  f.Field("排名", &RankItem::排名);
+  f.Field("名字", &RankItem::名字);
+  f.Field("分数", &RankItem::分数);
 }

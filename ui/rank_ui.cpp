@@ -152,7 +152,9 @@ void RankUI::FillSelf(const LeaderboardResult& result) {
 }
 
 CV_COMPONENT(RankUI) {
-  f("SelfRankItem", &RankUI::SelfRankItem)("ScrollRect", &RankUI::ScrollRect)("Root", &RankUI::Root)(
-      "Item", &RankUI::Item);
+  f.Field("SelfRankItem", &RankUI::SelfRankItem);
+  f.Field("ScrollRect", &RankUI::ScrollRect);
+  f.Field("Root", &RankUI::Root);
+  f.Field("Item", &RankUI::Item);
   f.Method("Refresh排行榜", &RankUI::Refresh排行榜);
 }

@@ -90,10 +90,12 @@ void StartUI::OnDestroy() {
 }
 
 CV_COMPONENT(StartUI) {
-  f("语言UI", &StartUI::语言UI)("语言Button", &StartUI::语言Button)("开始UI", &StartUI::开始UI)(
-      "userName", &StartUI::userName);
-  f.Method("OpenLanguageUI", &StartUI::OpenLanguageUI)
-      .Method("CloseLanguageUI", &StartUI::CloseLanguageUI)
-      .Method("StartGame", &StartUI::StartGame)
-      .Method("ChangeUserName", &StartUI::ChangeUserName);
+  f.Field("语言UI", &StartUI::语言UI);
+  f.Field("语言Button", &StartUI::语言Button);
+  f.Field("开始UI", &StartUI::开始UI);
+  f.Field("userName", &StartUI::userName);
+  f.Method("OpenLanguageUI", &StartUI::OpenLanguageUI);
+  f.Method("CloseLanguageUI", &StartUI::CloseLanguageUI);
+  f.Method("StartGame", &StartUI::StartGame);
+  f.Method("ChangeUserName", &StartUI::ChangeUserName);
 }

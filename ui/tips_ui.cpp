@@ -52,7 +52,10 @@ void TipsUI::RemoveItem() {
 }
 
 CV_COMPONENT(TipsUI) {
-  f("Colors", &TipsUI::Colors)("信息", &TipsUI::信息)("信息_名字", &TipsUI::信息_名字)(
-      "信息_描述", &TipsUI::信息_描述)("信息图标", &TipsUI::信息图标);
+  f.Field("Colors", &TipsUI::Colors);
+  f.Field("信息", &TipsUI::信息);
+  f.Field("信息_名字", &TipsUI::信息_名字);
+  f.Field("信息_描述", &TipsUI::信息_描述);
+  f.Field("信息图标", &TipsUI::信息图标);
   f.Method("RemoveItem", &TipsUI::RemoveItem);
 }

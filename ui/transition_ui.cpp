@@ -61,5 +61,6 @@ void 转场UI::结束转场() {
 }
 
 CV_COMPONENT(转场UI) {
-  f("Mask", &转场UI::Mask)("time", &转场UI::time);
+  f.Field("Mask", &转场UI::Mask);
+  f.Field("time", &转场UI::time);
 }

@@ -6,8 +6,8 @@
 #include "core/language_data.h"
 #include "core/language_manager.h"
 #include "core/main_manager.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "online/backend_manager.h"
 #include "test_names.h"
 

@@ -1,14 +1,15 @@
 // The asset catalog: asynchronous loads, dependencies, failures, settings.
+#include "engine/assets/assets.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/assets.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/audio/audio.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -21,14 +22,20 @@ class Palette : public Asset {
   std::vector<Color> colors;
   std::shared_ptr<Sprite> icon;
 };
-CV_ASSET(Palette) { f("colors", &Palette::colors)("icon", &Palette::icon); }
+CV_ASSET(Palette) {
+  f.Field("colors", &Palette::colors);
+  f.Field("icon", &Palette::icon);
+}
 
 class Painter : public Component {
  public:
   std::shared_ptr<Palette> palette;
   Handle<GameObject> spawn;
 };
-CV_COMPONENT(Painter) { f("palette", &Painter::palette)("spawn", &Painter::spawn); }
+CV_COMPONENT(Painter) {
+  f.Field("palette", &Painter::palette);
+  f.Field("spawn", &Painter::spawn);
+}
 
 void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());

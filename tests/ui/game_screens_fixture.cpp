@@ -10,10 +10,10 @@
 namespace screens_test {
 
 CV_CLASS(测试技能, SkillBase) {
-  f("强度", &测试技能::强度);
+  f.Field("强度", &测试技能::强度);
 }
 CV_CLASS(测试技能Data, SkillData) {
-  f("强度", &测试技能Data::强度);
+  f.Field("强度", &测试技能Data::强度);
 }
 
 std::shared_ptr<ItemData> MakeItem(const std::string& english, int quality, int strength, int dataStrength) {

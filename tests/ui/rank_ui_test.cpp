@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
-#include "engine/scene/scene.h"
 #include "engine/loop/time.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"

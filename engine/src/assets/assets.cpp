@@ -11,12 +11,12 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/audio/audio.h"
-#include "engine/loop/engine.h"
-#include "engine/base/log.h"
-#include "engine/assets/prefab.h"
-#include "engine/render/render.h"
 #include "base/guard.h"
+#include "engine/assets/prefab_reader.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/loop/engine.h"
+#include "engine/render/render.h"
 #include "media_decode.h"
 
 #ifndef CV_CONTENT_DIR

@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 
-#include "engine/scene/layers.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

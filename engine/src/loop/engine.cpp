@@ -4,9 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "base/guard.h"
 #include "engine/base/random.h"
 #include "engine/loop/time.h"
-#include "base/guard.h"
+#include "engine/scene/layers.h"
 
 namespace engine {
 
@@ -91,6 +92,8 @@ void Engine::RegisterStartupHook(void (*hook)()) { StartupHooks().push_back(hook
 void Engine::Boot() {
   if (booted_) return;
   booted_ = true;
+  // The game's layers come from its settings, before any start-up hook builds content on them.
+  LayerMask::DefineFromSettings();
   for (auto hook : StartupHooks()) Guarded("start-up hook", hook);
 }
 

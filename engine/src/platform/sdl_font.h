@@ -1,5 +1,6 @@
-// The game's one font through SDL2_ttf: Noto Sans CJK (all seven languages), found through the "font.path"
-// setting, fontconfig or Debian's path. Measures runs for layout and renders them white for the renderer.
+// The one font through SDL2_ttf: Noto Sans CJK (Latin, Cyrillic, Chinese, Japanese and Korean), found through
+// the "font.path" setting, fontconfig or Debian's path. Measures runs for layout and renders them white for
+// the renderer.
 #pragma once
 
 #include <SDL.h>

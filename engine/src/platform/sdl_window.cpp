@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/assets/settings.h"
 #include "engine/audio/audio.h"
-#include "engine/loop/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/base/log.h"
-#include "engine/render/screenshot.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
 #include "engine/platform/window.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/event_system.h"
 #include "render/frame_builder.h"
 #include "render/screenshot_queue.h"
 #include "sdl_font.h"
@@ -64,7 +65,8 @@ class SdlWindowPlatform : public Platform {
             "', shows no window" + DisplayHint();
       return false;
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const std::string title = options.title.empty() ? Settings::String("window.title") : options.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(options.width, 1), std::max(options.height, 1),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {

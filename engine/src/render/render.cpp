@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -45,21 +48,33 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 }
 void Camera::OnDestroy() { std::erase(Cameras(), this); }
 
-CV_COMPONENT(Camera) { f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor); }
+void detail::LinkRenderTypes() {}
+
+CV_COMPONENT(Camera) {
+  f.Field("orthographicSize", &Camera::orthographicSize);
+  f.Field("backgroundColor", &Camera::backgroundColor);
+}
 
 CV_COMPONENT(SpriteRenderer) {
-  f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("size", &SpriteRenderer::size)(
-      "sortingOrder", &SpriteRenderer::sortingOrder);
+  f.Field("sprite", &SpriteRenderer::sprite);
+  f.Field("color", &SpriteRenderer::color);
+  f.Field("size", &SpriteRenderer::size);
+  f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 CV_COMPONENT(LineRenderer) {
-  f("positions", &LineRenderer::positions)("width", &LineRenderer::width)("color", &LineRenderer::color)(
-      "sortingOrder", &LineRenderer::sortingOrder);
+  f.Field("positions", &LineRenderer::positions);
+  f.Field("width", &LineRenderer::width);
+  f.Field("color", &LineRenderer::color);
+  f.Field("sortingOrder", &LineRenderer::sortingOrder);
 }
 
 CV_COMPONENT(TextMesh) {
-  f("text", &TextMesh::text)("characterSize", &TextMesh::characterSize)("color", &TextMesh::color)(
-      "anchor", &TextMesh::anchor)("sortingOrder", &TextMesh::sortingOrder);
+  f.Field("text", &TextMesh::text);
+  f.Field("characterSize", &TextMesh::characterSize);
+  f.Field("color", &TextMesh::color);
+  f.Field("anchor", &TextMesh::anchor);
+  f.Field("sortingOrder", &TextMesh::sortingOrder);
 }
 
 }  // namespace engine

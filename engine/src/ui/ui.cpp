@@ -4,7 +4,9 @@
 
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "rect_layout.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -51,36 +53,53 @@ float ListLayout::ContentHeight() const {
   return RectLayout::ListContentHeight(*this);
 }
 
+void detail::LinkUiTypes() {}
+
 CV_COMPONENT(RectTransform) {
-  f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)(
-      "pivot", &RectTransform::pivot)("sizeDelta", &RectTransform::sizeDelta);
+  f.Field("anchorMin", &RectTransform::anchorMin);
+  f.Field("anchorMax", &RectTransform::anchorMax);
+  f.Field("pivot", &RectTransform::pivot);
+  f.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 CV_COMPONENT(Canvas) {
-  f("referenceResolution", &Canvas::referenceResolution)("sortingOrder", &Canvas::sortingOrder);
+  f.Field("referenceResolution", &Canvas::referenceResolution);
+  f.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 CV_COMPONENT(Image) {
-  f("color", &Image::color)("raycastTarget", &Image::raycastTarget)("sprite", &Image::sprite)(
-      "type", &Image::type)("fillMethod", &Image::fillMethod)("fillAmount", &Image::fillAmount)(
-      "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise);
+  f.Field("color", &Image::color);
+  f.Field("raycastTarget", &Image::raycastTarget);
+  f.Field("sprite", &Image::sprite);
+  f.Field("type", &Image::type);
+  f.Field("fillMethod", &Image::fillMethod);
+  f.Field("fillAmount", &Image::fillAmount);
+  f.Field("fillOrigin", &Image::fillOrigin);
+  f.Field("fillClockwise", &Image::fillClockwise);
 }
 
 CV_COMPONENT(Text) {
-  f("color", &Text::color)("raycastTarget", &Text::raycastTarget)("text", &Text::text)(
-      "fontSize", &Text::fontSize)("alignment", &Text::alignment)("richText", &Text::richText)("wrap",
-                                                                                               &Text::wrap);
+  f.Field("color", &Text::color);
+  f.Field("raycastTarget", &Text::raycastTarget);
+  f.Field("text", &Text::text);
+  f.Field("fontSize", &Text::fontSize);
+  f.Field("alignment", &Text::alignment);
+  f.Field("richText", &Text::richText);
+  f.Field("wrap", &Text::wrap);
 }
 
 CV_COMPONENT(Mask) {
-  f("showMaskGraphic", &Mask::showMaskGraphic);
+  f.Field("showMaskGraphic", &Mask::showMaskGraphic);
 }
 
 CV_COMPONENT(ListLayout) {
-  f("paddingLeft", &ListLayout::paddingLeft)("paddingRight", &ListLayout::paddingRight)(
-      "paddingTop", &ListLayout::paddingTop)("paddingBottom", &ListLayout::paddingBottom)(
-      "spacing", &ListLayout::spacing)("controlChildWidth", &ListLayout::controlChildWidth)(
-      "fitHeight", &ListLayout::fitHeight);
+  f.Field("paddingLeft", &ListLayout::paddingLeft);
+  f.Field("paddingRight", &ListLayout::paddingRight);
+  f.Field("paddingTop", &ListLayout::paddingTop);
+  f.Field("paddingBottom", &ListLayout::paddingBottom);
+  f.Field("spacing", &ListLayout::spacing);
+  f.Field("controlChildWidth", &ListLayout::controlChildWidth);
+  f.Field("fitHeight", &ListLayout::fitHeight);
 }
 
 }  // namespace engine

@@ -69,7 +69,7 @@ class Engine {
 
   /// Registers a hook that runs once after the first scene has loaded (at Boot).
   static void RegisterStartupHook(void (*hook)());
-  /// Runs the registered start-up hooks once.
+  /// Defines the layers named in the settings (layers.h), then runs the registered start-up hooks; once.
   void Boot();
 
   void RunFrame();

@@ -17,12 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/math.h"
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
 #include "engine/ui/input.h"
-#include "engine/base/math.h"
-#include "engine/render/render.h"
-#include "engine/scene/string_event.h"
 
 namespace engine {
 
