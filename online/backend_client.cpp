@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "online/http_transport.h"
 #include "online/request_worker.h"
 #include "server/game_service.h"
@@ -214,7 +214,12 @@ void BackendClient::Call(const std::string& operation, json request, std::functi
     }
     request["sessionTicket"] = *ticket_;
   }
-  transport_->Send(operation, std::move(request), std::move(deliver));
+  // The frame loop knows a reply is on its way (a window waits for start-up replies before it shows).
+  e->BeginBackgroundWork();
+  transport_->Send(operation, std::move(request), [e, deliver = std::move(deliver)](json response) {
+    deliver(std::move(response));
+    e->EndBackgroundWork();
+  });
 }
 
 void BackendClient::LoginWithDeviceId(const std::string& deviceId, bool createAccount,

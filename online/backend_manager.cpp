@@ -8,18 +8,23 @@
 #include "core/function_library.h"
 #include "core/saturating_math.h"
 #include "engine/assets/assets.h"
-#include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
+#include "engine/base/log.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
+#include "engine/ui/contrast.h"
 #include "engine/ui/ui.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
 #include "online/device_identity.h"
 
 namespace {
+
+// The unlock prompt's text colours, chosen by the unlocked colour's lightness.
+constexpr engine::Color kPromptDarkText{0x1E / 255.f, 0x1E / 255.f, 0x2A / 255.f};
+constexpr engine::Color kPromptLightText{0xF5 / 255.f, 0xF5 / 255.f, 0xFA / 255.f};
 
 using Json = nlohmann::json;
 
@@ -323,6 +328,9 @@ void BackendManager::UnlockColor(int r, int g, int b) {
     if (t.ChildCount() > 0) {
       if (auto* text = t.GetChild(0)->GetGameObject().GetComponent<engine::Text>()) {
         text->text = ColourName(table, index, ProfileLanguage());
+        // The name stays readable on any unlocked colour: dark on light, light on dark.
+        text->color = engine::Contrast::ReadableOn({key.r / 255.f, key.g / 255.f, key.b / 255.f, 1.f},
+                                                   kPromptDarkText, kPromptLightText);
       }
     }
     PlayUnlockPrompt(*prompt);

@@ -1,14 +1,16 @@
 #include "ui/item_button.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/config_manager.h"
 #include "core/function_library.h"
 #include "core/language_manager.h"
 #include "core/saturating_math.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
@@ -65,20 +67,28 @@ void ItemButton::InitItemButton(ItemType itemType) {
     throw std::out_of_range("itemType: " + std::to_string(static_cast<int32_t>(itemType)) +
                             " is not an item kind");
   }
-  _itemData.reset();
+  std::shared_ptr<ItemData> item;
   if (itemType == ItemType::添加技能) {
     const ConfigManager* config = ConfigManager::Instance();
     if (config->ItemConfig) {
       // An authored item comes back as itself: the button refers to the table's item.
-      _itemData = FunctionLibrary::DeepCopy(config->ItemConfig->GetRandomItemData());
+      item = FunctionLibrary::DeepCopy(config->ItemConfig->GetRandomItemData());
     } else if (!reportedNoItems_) {
       engine::Log::Error("ItemButton '" + GetGameObject().Name() +
                          "': the configuration holder has no item table; it offers balls instead");
       reportedNoItems_ = true;
     }
-    // A table that gives no item has already said why; the button stays useful with the ball offer.
-    if (!_itemData) _itemType = ItemType::小球加一;
   }
+  ::属性类型 attribute = ::属性类型::攻击力;
+  if (itemType == ItemType::修改属性) attribute = static_cast<::属性类型>(engine::Random::Range(0, 3));
+  ShowOffer(itemType, attribute, std::move(item));
+}
+
+void ItemButton::ShowOffer(ItemType itemType, ::属性类型 attribute, std::shared_ptr<ItemData> item) {
+  _itemType = itemType;
+  _itemData = itemType == ItemType::添加技能 ? std::move(item) : nullptr;
+  // A table that gives no item has already said why; the button stays useful with the ball offer.
+  if (_itemType == ItemType::添加技能 && !_itemData) _itemType = ItemType::小球加一;
   switch (_itemType) {
     case ItemType::添加技能: {
       const 语言枚举 language = BackendManager::ProfileLanguage();
@@ -95,7 +105,7 @@ void ItemButton::InitItemButton(ItemType itemType) {
       break;
     }
     case ItemType::修改属性: {
-      const int a = engine::Random::Range(0, 3);
+      const int a = std::clamp(static_cast<int>(attribute), 0, 2);
       属性类型 = static_cast<::属性类型>(a);
       ShowFixedOffer(static_cast<size_t>(a));
       Tint(6 + static_cast<size_t>(a));
@@ -105,6 +115,9 @@ void ItemButton::InitItemButton(ItemType itemType) {
       ShowFixedOffer(3);
       Tint(5);
       break;
+    default:
+      throw std::out_of_range("itemType: " + std::to_string(static_cast<int32_t>(itemType)) +
+                              " is not an item kind");
   }
   GetGameObject().SetActive(true);
   bChoosed = false;

@@ -47,8 +47,8 @@ std::string Wav(uint32_t samples) {
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   std::string data(samples * 2, '\0');
-  return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
-         u16(2) + u16(16) + "data" + u32(samples * 2) + data;
+  return "RIFF" + u32(36 + samples * 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+         u32(16000) + u16(2) + u16(16) + "data" + u32(samples * 2) + data;
 }
 
 class AssetsTest : public ::testing::TestWithParam<bool> {
@@ -60,8 +60,9 @@ class AssetsTest : public ::testing::TestWithParam<bool> {
     fs::create_directories(root / "sprites");
     fs::copy_file(fs::path(CV_TEST_DATA) / "quad.png", root / "sprites/quad.png");
     WriteFile(root / "sounds/hit.wav", Wav(4000));
-    WriteFile(root / "tables/palette.json",
-              R"({"$type": "Palette", "colors": ["#FF0000", [0, 1, 0]], "icon": {"asset": "sprites/quad.png"}})");
+    WriteFile(
+        root / "tables/palette.json",
+        R"({"$type": "Palette", "colors": ["#FF0000", [0, 1, 0]], "icon": {"asset": "sprites/quad.png"}})");
     WriteFile(root / "prefabs/ball.json", R"({"name": "Ball", "components": [{"$type": "SpriteRenderer",
               "sprite": {"asset": "builtin:circle"}}]})");
     WriteFile(root / "prefabs/field.json", R"({"name": "Field", "components": [{"$type": "Painter",
@@ -79,6 +80,19 @@ class AssetsTest : public ::testing::TestWithParam<bool> {
   fs::path root;
   Harness h{1};
 };
+
+// A window waits for these results before it shows: the frame loop must know they are coming, in both modes.
+TEST_P(AssetsTest, TheFrameLoopAwaitsAResultUntilTheLoadHasCompleted) {
+  Engine& engine = h.GetEngine();
+  EXPECT_FALSE(engine.AwaitingResults());
+  AssetRequest r = AssetCatalog::LoadAsync("prefabs/field.json");
+  EXPECT_TRUE(engine.AwaitingResults());
+  ASSERT_TRUE(Finish(r));
+  ASSERT_EQ(r.GetStatus(), AssetRequest::Status::Succeeded);
+  // Whatever the load posted has run by the frame after its completion.
+  h.Step(1);
+  EXPECT_FALSE(engine.AwaitingResults());
+}
 
 TEST_P(AssetsTest, LoadsAPrefabWithItsDependenciesAndCallsBackInALaterFrame) {
   std::vector<float> fractions;
@@ -119,7 +133,9 @@ TEST_P(AssetsTest, LoadsAPrefabWithItsDependenciesAndCallsBackInALaterFrame) {
 
   // A second request of a loaded asset still answers in a later frame, with the same object.
   bool again = false;
-  AssetCatalog::LoadAsync("prefabs/field.json").Completed([&](std::shared_ptr<Asset> a) { again = a == got; });
+  AssetCatalog::LoadAsync("prefabs/field.json").Completed([&](std::shared_ptr<Asset> a) {
+    again = a == got;
+  });
   EXPECT_FALSE(again);
   h.Step(1);
   EXPECT_TRUE(again);
@@ -173,11 +189,13 @@ TEST_P(AssetsTest, FailedLoadsLogOneLineAndNeverCallBack) {
 TEST_P(AssetsTest, AddressesMayNotLeaveTheContentFolder) {
   LogCapture log;
   EXPECT_EQ(AssetCatalog::LoadNow("../etc/passwd"), nullptr);
-  EXPECT_THAT(log.Errors(), ::testing::ElementsAre("asset load failed: ../etc/passwd: address outside the content folder"));
+  EXPECT_THAT(log.Errors(),
+              ::testing::ElementsAre("asset load failed: ../etc/passwd: address outside the content folder"));
 }
 
 TEST_P(AssetsTest, SettingsGiveAddressesAndOverrides) {
-  WriteFile(root / "settings.json", R"({"addresses": {"GameScene": "prefabs/field.json"}, "backend": {"titleId": "T1"}})");
+  WriteFile(root / "settings.json",
+            R"({"addresses": {"GameScene": "prefabs/field.json"}, "backend": {"titleId": "T1"}})");
   Settings::Reset();
   EXPECT_EQ(Settings::Address("GameScene"), "prefabs/field.json");
   EXPECT_EQ(Settings::String("backend.titleId"), "T1");
@@ -198,7 +216,8 @@ TEST_P(AssetsTest, SettingsWithANumberBeyondTheDoubleRangeAreOneLineAndTheDefaul
   Settings::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AssetsTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? std::string("Threaded") : std::string("MainThread"); });
+INSTANTIATE_TEST_SUITE_P(Modes, AssetsTest, ::testing::Values(false, true), [](const auto& p) {
+  return p.param ? std::string("Threaded") : std::string("MainThread");
+});
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/initial_bonus_ui.h"
 #include "ui/rank_ui.h"
 #include "ui/start_ui.h"
+#include "ui/tips_ui.h"
 #include "ui/transition_ui.h"
 
 namespace {
@@ -150,6 +151,36 @@ TEST_F(StartScreenTest, StartingAGameCoversTheViewAndTheTurretUncoversItWithTheB
   size_t games = 0;
   for (Transform* t : h.GetScene().Roots()) games += t->GetGameObject().Name() == "GameScene";
   EXPECT_EQ(games, 1u);
+}
+
+// The first game stacks the bonus panel (opened by the start button) over the first-time tips: the opaque
+// bonus panel is the one shown, and the tips come into view only once it is closed.
+TEST_F(StartScreenTest, OnTheFirstGameTheBonusPanelComesFirstAndTheTipsAfterIt) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  ASSERT_FALSE(backend->UserData->玩过);
+  BootToMain();
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  ASSERT_TRUE(h.StepUntil([] { return bool(TipsUI::Instance); }, 600));
+  h.Step(30);
+  GameObject& bonus = InMain("PanelCanvas/BonusPanel");
+  GameObject& tips = TipsUI::Instance->GetGameObject();
+  ASSERT_TRUE(bonus.ActiveInHierarchy());
+  ASSERT_TRUE(tips.ActiveInHierarchy()) << "a first game keeps its tips";
+
+  // Whatever the tips panel shows lies under the bonus panel, which nothing reads through.
+  EXPECT_FLOAT_EQ(bonus.GetComponent<Image>()->color.a, 1.f);
+  auto under = [&](GameObject& panel, Vec2 p) {
+    GameObject* top = EventSystem::Current().RaycastTop(p);
+    return top && top->GetTransform().IsChildOf(&panel.GetTransform());
+  };
+  const float w = static_cast<float>(Screen::Width()), ht = static_cast<float>(Screen::Height());
+  const Vec2 corners[] = {{5, 5}, {w - 5, ht - 5}, {w / 2, ht / 2}, {w / 4, ht / 8}};
+  for (Vec2 p : corners) EXPECT_TRUE(under(bonus, p)) << p.x << "," << p.y;
+
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  EXPECT_FALSE(bonus.ActiveInHierarchy());
+  EXPECT_GE(tips.GetComponent<Image>()->color.a, 0.9f) << "the field hardly shows behind the tips";
+  for (Vec2 p : corners) EXPECT_TRUE(under(tips, p)) << p.x << "," << p.y;
 }
 
 TEST_F(StartScreenTest, ABonusPanelClosedRightAfterTheStartPressReachesTheGameItWasShownFor) {

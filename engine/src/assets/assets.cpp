@@ -158,6 +158,10 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     }
     cv.notify_all();
     if (worker.joinable()) worker.join();
+    // Reads that never started will bring nothing back.
+    if (workerEngine) {
+      for (size_t i = 0; i < jobs.size(); ++i) workerEngine->EndBackgroundWork();
+    }
   }
 
   AssetCatalogOptions options;
@@ -169,6 +173,7 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
 
   // Worker.
   std::thread worker;
+  Engine* workerEngine = nullptr;
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<std::string> jobs;
@@ -185,7 +190,11 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
       });
       return;
     }
-    if (!worker.joinable()) worker = std::thread([this, engine = &Engine::Current()] { WorkerLoop(engine); });
+    if (!worker.joinable()) {
+      workerEngine = &Engine::Current();
+      worker = std::thread([this, engine = workerEngine] { WorkerLoop(engine); });
+    }
+    workerEngine->BeginBackgroundWork();
     {
       std::lock_guard lock(mutex);
       jobs.push_back(address);
@@ -208,6 +217,7 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
       engine->Post([weak, result] {
         if (auto self = weak.lock()) self->Arrived(std::move(*result));
       });
+      engine->EndBackgroundWork();
     }
   }
 
@@ -253,7 +263,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
         Finish(req, nullptr, failure);
         continue;
       }
-      float f = 0.9f * static_cast<float>(ready) / static_cast<float>(std::max<size_t>(req->closure.size(), 1));
+      float f =
+          0.9f * static_cast<float>(ready) / static_cast<float>(std::max<size_t>(req->closure.size(), 1));
       req->fraction.store(std::max(req->fraction.load(), f));
       if (ready < req->closure.size()) continue;
       std::string error;
@@ -334,7 +345,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     return asset;
   }
 
-  void Finish(const std::shared_ptr<AssetRequest::State>& req, std::shared_ptr<Asset> asset, const std::string& error) {
+  void Finish(const std::shared_ptr<AssetRequest::State>& req, std::shared_ptr<Asset> asset,
+              const std::string& error) {
     std::erase(requests, req);
     if (!asset) {
       req->status = AssetRequest::Status::Failed;
@@ -362,7 +374,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     requests.push_back(out);
     // Files already decoded for another load are reused; their dependencies join this load.
     Extend(*out, address);
-    if (std::all_of(out->closure.begin(), out->closure.end(), [this](const std::string& a) { return Available(a); })) {
+    if (std::all_of(out->closure.begin(), out->closure.end(),
+                    [this](const std::string& a) { return Available(a); })) {
       // Everything is at hand: finish in a later frame all the same.
       std::weak_ptr<Impl> weak = weak_from_this();
       Engine::Current().Post([weak] {
@@ -381,9 +394,15 @@ AssetCatalog::Impl& Catalog() {
 }
 }  // namespace
 
-float AssetRequest::PercentComplete() const { return state_ ? state_->fraction.load() : 0.f; }
-AssetRequest::Status AssetRequest::GetStatus() const { return state_ ? state_->status : Status::Failed; }
-std::shared_ptr<Asset> AssetRequest::Result() const { return state_ ? state_->result : nullptr; }
+float AssetRequest::PercentComplete() const {
+  return state_ ? state_->fraction.load() : 0.f;
+}
+AssetRequest::Status AssetRequest::GetStatus() const {
+  return state_ ? state_->status : Status::Failed;
+}
+std::shared_ptr<Asset> AssetRequest::Result() const {
+  return state_ ? state_->result : nullptr;
+}
 
 const AssetRequest& AssetRequest::Completed(std::function<void(std::shared_ptr<Asset>)> fn) const {
   if (!state_ || state_->status == Status::Failed) return *this;
@@ -396,7 +415,9 @@ const AssetRequest& AssetRequest::Completed(std::function<void(std::shared_ptr<A
   return *this;
 }
 
-void AssetCatalog::Initialize() { Catalog(); }
+void AssetCatalog::Initialize() {
+  Catalog();
+}
 
 void AssetCatalog::Configure(AssetCatalogOptions options) {
   Engine::Current().SetService(std::make_shared<Impl>(std::move(options)));
@@ -444,9 +465,13 @@ std::shared_ptr<Asset> AssetCatalog::Find(const std::string& address) {
   return it == impl.built.end() ? nullptr : it->second;
 }
 
-const std::filesystem::path& AssetCatalog::ContentRoot() { return Catalog().options.contentRoot; }
+const std::filesystem::path& AssetCatalog::ContentRoot() {
+  return Catalog().options.contentRoot;
+}
 
-Scene& AssetCatalog::TemplateScene() { return *Catalog().templates; }
+Scene& AssetCatalog::TemplateScene() {
+  return *Catalog().templates;
+}
 
 // ---- Settings ----
 
@@ -495,7 +520,8 @@ const Json& Settings::All() {
         s.doc = Json::parse(in);
         if (!s.doc.is_object()) throw std::runtime_error("the top level is not an object");
       } catch (const std::exception& e) {
-        Log::Error("settings: " + (root / "settings.json").string() + ": " + e.what() + "; built-in defaults apply");
+        Log::Error("settings: " + (root / "settings.json").string() + ": " + e.what() +
+                   "; built-in defaults apply");
         s.doc = Json::object();
       }
     }
@@ -514,9 +540,13 @@ std::string Settings::String(const std::string& path, const std::string& fallbac
   return fallback;
 }
 
-std::string Settings::Address(const std::string& name) { return String("addresses." + name, name); }
+std::string Settings::Address(const std::string& name) {
+  return String("addresses." + name, name);
+}
 
-void Settings::Override(const std::string& path, const std::string& value) { SettingsData().overrides[path] = value; }
+void Settings::Override(const std::string& path, const std::string& value) {
+  SettingsData().overrides[path] = value;
+}
 
 void Settings::Reset() {
   auto& s = SettingsData();

@@ -1,12 +1,15 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
 #include "engine/serialize/serialize.h"
 #include "rect_layout.h"
 #include "serialize/engine_types.h"
+#include "text/text_layout.h"
+#include "text_style.h"
 
 namespace engine {
 
@@ -49,6 +52,53 @@ Vec2 Canvas::Size() const {
   return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
 }
 
+TextStyle TextStyleOf(const Text& t) {
+  TextStyle style;
+  style.text = t.text;
+  style.fontSize = t.fontSize;
+  style.richText = t.richText;
+  style.wrap = t.wrap;
+  style.bestFit = t.bestFit;
+  style.minFontSize = t.minFontSize;
+  style.ellipsis = t.overflow == TextOverflow::Ellipsis;
+  style.alignment = t.alignment;
+  return style;
+}
+
+TextFit Text::Fit() const {
+  TextFit fit;
+  FontMetrics* font = DefaultFont();
+  auto frame = RectLayout::FrameOf(GetGameObject());
+  if (!font || !font->Available() || !frame) return fit;
+  float f = frame->toScreen.UniformScale();
+  if (!(f > 1e-6f)) return fit;
+  float boxW = std::fabs(frame->size.x) * f, boxH = std::fabs(frame->size.y) * f;
+  FittedText laid = TextLayout::Fit(TextStyleOf(*this), *font, f, boxW, boxH);
+  fit.laidOut = true;
+  fit.fontSize = laid.fontSize;
+  fit.smallestSize = laid.smallestSize;
+  fit.lineCount = static_cast<int>(laid.block.lines.size());
+  fit.overflows = laid.overflows;
+  fit.ellipsized = laid.ellipsized;
+  fit.brokenWord = laid.brokeWord;
+  // Pixel offsets from the box's top left, mapped as the drawing maps them.
+  Vec2 topLeft{frame->min.x, frame->Max().y};
+  std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
+  for (size_t l = 0; l < laid.block.lines.size(); ++l) {
+    const TextLine& line = laid.block.lines[l];
+    if (l > 0) fit.shown += '\n';
+    for (const TextRun& run : line.runs) fit.shown += run.text;
+    Vec2 corners[2] = {topLeft + Vec2{line.left / f, -line.top / f},
+                       topLeft + Vec2{(line.left + line.width) / f, -(line.top + line.height) / f}};
+    for (Vec2 c : corners) {
+      Vec2 p = frame->toScreen.Apply(c);
+      b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    }
+  }
+  if (fit.lineCount > 0) fit.screenBounds = b;
+  return fit;
+}
+
 float ListLayout::ContentHeight() const {
   return RectLayout::ListContentHeight(*this);
 }
@@ -86,6 +136,9 @@ CV_COMPONENT(Text) {
   f.Field("alignment", &Text::alignment);
   f.Field("richText", &Text::richText);
   f.Field("wrap", &Text::wrap);
+  f.Field("bestFit", &Text::bestFit);
+  f.Field("minFontSize", &Text::minFontSize);
+  f.Field("overflow", &Text::overflow);
 }
 
 CV_COMPONENT(Mask) {
@@ -100,6 +153,7 @@ CV_COMPONENT(ListLayout) {
   f.Field("spacing", &ListLayout::spacing);
   f.Field("controlChildWidth", &ListLayout::controlChildWidth);
   f.Field("fitHeight", &ListLayout::fitHeight);
+  f.Field("horizontal", &ListLayout::horizontal);
 }
 
 }  // namespace engine
