@@ -8,9 +8,9 @@
 #include "core/pool_manager.h"
 #include "core/saturating_math.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "ui/choose_ui.h"
@@ -49,7 +49,7 @@ engine::Task 炮台::Spawn小球() {
   }
   while (true) {
     // A ball object removed from the scene can no longer return itself.
-    std::erase_if(小球s, [](const engine::Handle<小球>& h) { return !h; });
+    小球s.RemoveIf([](const engine::Handle<小球>& h) { return !h; });
     if (小球s.empty()) break;
     co_await engine::Delay(500);
   }
@@ -70,8 +70,7 @@ engine::Task 炮台::Spawn小球() {
   }
   ball->Initialized(_小球属性);
   ball->小球属性.Direction = {direction.x, direction.y};
-  if (std::find(小球s.begin(), 小球s.end(), engine::Handle<小球>(ball)) == 小球s.end())
-    小球s.emplace_back(ball);
+  小球s.Add(ball);
   return ball;
 }
 
@@ -117,6 +116,14 @@ std::shared_ptr<SkillData> 炮台::FindSkillData(const std::type_info& type) con
   std::shared_ptr<SkillData> found;
   for (const auto& record : SkillDatas) {
     if (record && typeid(*record) == type) found = record;
+  }
+  return found;
+}
+
+SkillData* 炮台::FindSkillDataRecord(const std::type_info& type) const {
+  SkillData* found = nullptr;
+  for (const auto& record : SkillDatas) {
+    if (record && typeid(*record) == type) found = record.get();
   }
   return found;
 }

@@ -283,17 +283,19 @@ void BackendManager::ChangeDisPlayName(const std::string& name,
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().UpdateUserTitleDisplayName(
       name,
-      [self](const std::string& displayName) {
-        if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
+      [self, rename](const std::string& displayName) {
+        if (BackendManager* service = self.Get()) service->OnDisplayName(rename, displayName);
       },
       [self, rename, refused = std::move(refused)](const BackendError& error) {
         if (BackendManager* service = self.Get()) service->OnDisplayNameRefused(rename, error, refused);
       });
 }
 
-void BackendManager::OnDisplayName(const std::string& displayName) {
+void BackendManager::OnDisplayName(uint64_t rename, const std::string& displayName) {
   heldDisplayName_ = displayName;
   engine::Log::Info("修改用户名成功");
+  // The backend stores the name trimmed; the profile follows it unless a later rename is on its way.
+  if (rename == renames_ && UserData) UserData->DisplayName = displayName;
 }
 
 void BackendManager::OnDisplayNameRefused(uint64_t rename, const BackendError& error,

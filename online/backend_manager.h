@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "online/backend_client.h"
 #include "online/stored_json.h"
@@ -99,7 +99,7 @@ class BackendManager : public engine::Component {
   void OnLoginFailure(const BackendError& error);
   /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.
   void LoadGame();
-  void OnDisplayName(const std::string& displayName);
+  void OnDisplayName(uint64_t rename, const std::string& displayName);
   void OnDisplayNameRefused(uint64_t rename, const BackendError& error,
                             const std::function<void(const std::string&)>& refused);
   /// A returning player's profile and colours from the data that came with the login.

@@ -18,6 +18,21 @@ std::vector<小球*> LiveBalls() {
   return out;
 }
 
+size_t LiveBallCount() {
+  炮台* turret = 炮台::Instance.Get();
+  return turret ? turret->小球s.size() : 0;
+}
+
+小球* NewestLiveBall() {
+  炮台* turret = 炮台::Instance.Get();
+  return turret && !turret->小球s.empty() ? turret->小球s.back().Get() : nullptr;
+}
+
+小球* OnlyLiveBall() {
+  炮台* turret = 炮台::Instance.Get();
+  return turret && turret->小球s.size() == 1 ? turret->小球s.front().Get() : nullptr;
+}
+
 方块* CubeAt(int64_t xIndex, int64_t yIndex) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (xIndex < lo || xIndex > hi || yIndex < lo || yIndex > hi) return nullptr;

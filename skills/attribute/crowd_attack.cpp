@@ -19,7 +19,7 @@ void 聚沙成塔::SkillBody(小球* _小球, const SkillArgs&) {
   if (开始时攻击力 == 0) 开始时攻击力 = a.攻击力;
   const auto d = WorkingRecord(_聚沙成塔Data);
   if (!d) return;
-  const int live = static_cast<int>(LiveBalls().size());
+  const int live = static_cast<int>(LiveBallCount());
   a.攻击力 = SaturatingMath::Add(开始时攻击力,
                                  Trunc(static_cast<float>(SaturatingMath::Mul(d->加成比例, live)) / 100.f));
 }
