@@ -27,7 +27,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::GameDefault() {
-  if (DefaultUI* screen = DefaultUI::Instance.Get()) screen->GetGameObject().SetActive(true);
+  if (DefaultUI* screen = DefaultUI::Instance()) screen->GetGameObject().SetActive(true);
 }
 
 void GameManager::EndGame() {
@@ -37,7 +37,7 @@ void GameManager::EndGame() {
 }
 
 void GameManager::SaveProfile() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (!backend || !backend->UserData) return;
   backend->SendUserDataToBackend(BackendManager::kUserDataKey, *backend->UserData, DataPermission::Private);
 }
