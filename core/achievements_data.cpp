@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string ReportName(const AchievementsStruct& entry) {
 
 void AchievementsData::Init() {
   CheckDic = {};
-  const BackendManager* backend = BackendManager::Instance.Get();
+  const BackendManager* backend = BackendManager::Instance();
   static const std::vector<int> kNone;
   const std::vector<int>& unlocked = backend ? backend->已经解锁的颜色 : kNone;
   for (size_t i = 0; i < AchievementsConfigs.size(); ++i) {
@@ -57,5 +58,5 @@ std::vector<std::string> AchievementsData::MissingNames() const {
 }
 
 CV_ASSET(AchievementsData) {
-  f("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
+  f.Field("AchievementsConfigs", &AchievementsData::AchievementsConfigs);
 }

@@ -8,8 +8,8 @@
 
 #include "core/achievements_struct.h"
 #include "core/check_struct.h"
+#include "engine/assets/asset.h"
 #include "engine/base/math.h"
-#include "engine/serialize/serialize.h"
 
 /// Colours hash by their four bytes; equal when all four are.
 struct Color32Hash {

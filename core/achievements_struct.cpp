@@ -3,5 +3,6 @@
 #include "engine/serialize/serialize.h"
 
 CV_STRUCT(AchievementsStruct) {
-  f("Color", &AchievementsStruct::Color)("Names", &AchievementsStruct::Names);
+  f.Field("Color", &AchievementsStruct::Color);
+  f.Field("Names", &AchievementsStruct::Names);
 }

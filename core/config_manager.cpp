@@ -8,7 +8,7 @@ void ConfigManager::Initialize() {
 }
 
 CV_COMPONENT(ConfigManager) {
-  f("SoundData", &ConfigManager::SoundData, engine::FieldRule::Required);
-  f("ItemConfig", &ConfigManager::ItemConfig, engine::FieldRule::Required);
-  f("AchievementsData", &ConfigManager::AchievementsData, engine::FieldRule::Required);
+  f.Field("SoundData", &ConfigManager::SoundData, engine::FieldRule::Required);
+  f.Field("ItemConfig", &ConfigManager::ItemConfig, engine::FieldRule::Required);
+  f.Field("AchievementsData", &ConfigManager::AchievementsData, engine::FieldRule::Required);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/serialize/serialize.h"
+
 namespace {
 constexpr std::array<std::string_view, 8> kNames{"None",   "中文",    "English",  "한국어",
                                                  "日本語", "Русский", "Français", "Español"};

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/serialize/serialize.h"
+#include "engine/serialize/serde_fwd.h"
 
 enum class 语言枚举 : int32_t {
   None = 0,

@@ -1,5 +1,6 @@
 #include "core/language_data.h"
 
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 std::string LanguageData::GetLanguage(std::string_view key) const {
@@ -31,5 +32,5 @@ std::vector<std::string> LanguageData::MissingTexts() const {
 }
 
 CV_ASSET(LanguageData) {
-  f("Languages", &LanguageData::Languages);
+  f.Field("Languages", &LanguageData::Languages);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/language.h"
-#include "engine/serialize/serialize.h"
+#include "engine/assets/asset.h"
 
 class LanguageData : public engine::Asset {
  public:

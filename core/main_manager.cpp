@@ -2,12 +2,13 @@
 
 #include "core/event_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
-#include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
-#include "engine/scene/scene.h"
+#include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/start_ui.h"
 
@@ -30,11 +31,10 @@ float MainManager::CameraSize(int screenWidth, int screenHeight) {
 }
 
 void MainManager::Init() {
-  if (Instance) {
+  if (!LiveInstance<MainManager>::HoldFirst(this)) {
     engine::Destroy(&GetGameObject());
     return;
   }
-  Instance = this;
   GetGameObject().MarkDontDestroyOnLoad();
 }
 
@@ -61,8 +61,8 @@ void MainManager::OnScreenResized(int width, int height) {
 
 void MainManager::Start() {
   // Only the kept start-up component chooses the panel.
-  if (Instance.Get() != this) return;
-  StartUI* ui = StartUI::Instance.Get();
+  if (Instance() != this) return;
+  StartUI* ui = StartUI::Instance();
   if (!ui) return;
   // Without a profile the language reads as not chosen yet.
   if (BackendManager::ProfileLanguage() == 语言枚举::None) {
@@ -73,12 +73,12 @@ void MainManager::Start() {
 }
 
 void MainManager::SetLanguage(语言枚举 language) {
-  if (BackendManager* backend = BackendManager::Instance.Get(); backend && backend->UserData) {
+  if (BackendManager* backend = BackendManager::Instance(); backend && backend->UserData) {
     backend->UserData->语言枚举 = language;
   }
   EventManager::DispatchEvent<语言枚举>("切换语言", language);
 }
 
 CV_COMPONENT(MainManager) {
-  f("MainCamera", &MainManager::MainCamera, engine::FieldRule::Required);
+  f.Field("MainCamera", &MainManager::MainCamera, engine::FieldRule::Required);
 }

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/sound_type.h"
+#include "engine/assets/asset.h"
 #include "engine/audio/audio.h"
-#include "engine/serialize/serialize.h"
 
 class SoundData : public engine::Asset {
  public:

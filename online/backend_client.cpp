@@ -15,6 +15,8 @@
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/loop/engine.h"
+#include "online/http_transport.h"
+#include "online/request_worker.h"
 #include "server/game_service.h"
 #include "server/service_api.h"
 
@@ -28,7 +30,7 @@ json ErrorResponse(const std::string& name, const std::string& message) {
 
 class InProcessTransport final : public BackendTransport {
  public:
-  InProcessTransport(const std::string& databasePath, bool worker) : useWorker_(worker) {
+  InProcessTransport(const std::string& databasePath, bool worker, std::chrono::milliseconds drainLimit) {
     auto opened = server::GameService::Open(databasePath);
     if (opened) {
       service_ = std::move(opened.Value());
@@ -37,66 +39,33 @@ class InProcessTransport final : public BackendTransport {
       openError_ = opened.Error().name + ": " + opened.Error().message;
       engine::Log::Error("backend: the embedded service could not open its database: " + openError_);
     }
+    if (worker) worker_ = std::make_unique<RequestWorker>(drainLimit);
   }
 
-  ~InProcessTransport() override {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
+  // The worker goes first: it finishes the queued requests on the service, which must still be there.
+  ~InProcessTransport() override { worker_.reset(); }
 
   void Send(const std::string& operation, json request, std::function<void(json)> done) override {
-    if (!useWorker_) {
+    if (!worker_) {
       done(Handle(operation, request));
       return;
     }
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back({operation, std::move(request), std::move(done)});
-      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-    }
-    cv_.notify_one();
+    worker_->Push([this, operation, request = std::move(request), done = std::move(done)] {
+      done(Handle(operation, request));
+    });
   }
 
  private:
-  struct Job {
-    std::string operation;
-    json request;
-    std::function<void(json)> done;
-  };
-
   json Handle(const std::string& operation, const json& request) {
     if (!api_)
       return ErrorResponse("ServiceUnavailable", "the backend database could not be opened: " + openError_);
     return api_->Handle(operation, request);
   }
 
-  void Loop() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job.done(Handle(job.operation, job.request));
-    }
-  }
-
-  bool useWorker_;
   std::unique_ptr<server::GameService> service_;
   std::unique_ptr<server::ServiceApi> api_;
   std::string openError_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Job> jobs_;
-  bool stop_ = false;
+  std::unique_ptr<RequestWorker> worker_;
 };
 
 // A reply that is not of the shape the client reads; the call's error callback gets it as "BadResponse".
@@ -177,8 +146,10 @@ struct ClientHolder {
 
 }  // namespace
 
-std::shared_ptr<BackendTransport> MakeInProcessTransport(const std::string& databasePath, bool worker) {
-  return std::make_shared<InProcessTransport>(databasePath, worker);
+std::shared_ptr<BackendTransport> MakeInProcessTransport(
+    const std::string& databasePath, bool worker, std::optional<std::chrono::milliseconds> drainLimit) {
+  return std::make_shared<InProcessTransport>(databasePath, worker,
+                                              drainLimit.value_or(BackendShutdownLimit()));
 }
 
 std::string DefaultDatabasePath() {
@@ -194,6 +165,8 @@ std::string DefaultDatabasePath() {
   fs::path dir = base / "chroma-volley";
   std::error_code ec;
   fs::create_directories(dir, ec);
+  // Every player's private data is in there: the folder is its owner's alone (the file is made 0600).
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   return (dir / "backend.sqlite").string();
 }
 
@@ -215,6 +188,9 @@ std::string DatabaseFolderProblem(const std::string& databasePath) {
 BackendClient& BackendClient::Get() {
   engine::Engine& e = engine::Engine::Current();
   if (auto* holder = e.FindService<ClientHolder>()) return *holder->client;
+  // A hosted backend when an address is set, else the embedded service.
+  if (std::string url = engine::Settings::String("backend.url", ""); !url.empty())
+    return Use(MakeHttpTransport(url));
   std::string path = engine::Settings::String("backend.database", "");
   return Use(MakeInProcessTransport(path.empty() ? DefaultDatabasePath() : path));
 }
@@ -259,7 +235,12 @@ void BackendClient::Call(const std::string& operation, json request, std::functi
     }
     request["sessionTicket"] = *ticket_;
   }
-  transport_->Send(operation, std::move(request), std::move(deliver));
+  // The frame loop knows a reply is on its way (a window waits for start-up replies before it shows).
+  e->BeginBackgroundWork();
+  transport_->Send(operation, std::move(request), [e, deliver = std::move(deliver)](json response) {
+    deliver(std::move(response));
+    e->EndBackgroundWork();
+  });
 }
 
 void BackendClient::LoginWithDeviceId(const std::string& deviceId, bool createAccount,

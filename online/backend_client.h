@@ -2,6 +2,7 @@
 // on the frame loop in a later frame, never inside the call. The transport decides where the service runs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,8 +71,11 @@ class BackendTransport {
 };
 
 /// The service inside the game, on a database file, answering on a worker thread (or at once when asked not
-/// to use one, for deterministic tests).
-std::shared_ptr<BackendTransport> MakeInProcessTransport(const std::string& databasePath, bool worker = true);
+/// to use one, for deterministic tests). At shutdown the worker finishes the queued requests within
+/// drainLimit (the setting "backend.shutdownSeconds" when not given).
+std::shared_ptr<BackendTransport> MakeInProcessTransport(
+    const std::string& databasePath, bool worker = true,
+    std::optional<std::chrono::milliseconds> drainLimit = std::nullopt);
 /// The database of the embedded service: $XDG_DATA_HOME/chroma-volley/backend.sqlite (~/.local/share when
 /// unset).
 std::string DefaultDatabasePath();

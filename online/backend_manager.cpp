@@ -14,12 +14,17 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/serialize/serialize.h"
+#include "engine/ui/contrast.h"
 #include "engine/ui/ui.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
 #include "online/device_identity.h"
 
 namespace {
+
+// The unlock prompt's text colours, chosen by the unlocked colour's lightness.
+constexpr engine::Color kPromptDarkText{0x1E / 255.f, 0x1E / 255.f, 0x2A / 255.f};
+constexpr engine::Color kPromptLightText{0xF5 / 255.f, 0xF5 / 255.f, 0xFA / 255.f};
 
 using Json = nlohmann::json;
 
@@ -159,12 +164,12 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
 // ---- Wake-up and login ----
 
 语言枚举 BackendManager::ProfileLanguage() {
-  const BackendManager* backend = Instance.Get();
+  const BackendManager* backend = Instance();
   return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
 }
 
 void BackendManager::Awake() {
-  Instance = this;
+  LiveInstance<BackendManager>::Hold(this);
   最好成绩用的颜色 = engine::Color::Black();
   已经解锁的颜色 = {};
   BackendClient& client = BackendClient::Get();
@@ -177,7 +182,7 @@ void BackendManager::Awake() {
 
 void BackendManager::OnDestroy() {
   // A later online service that took over keeps its place.
-  if (Instance.Get() == this) Instance.Reset();
+  LiveInstance<BackendManager>::Release(this);
 }
 
 bool BackendManager::GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId) {
@@ -206,6 +211,7 @@ void BackendManager::SignInWithDevice() {
 
 void BackendManager::OnLoginSuccess(const LoginResult& result) {
   // The backend returns a player profile only for an account that existed before this login.
+  heldDisplayName_ = result.ProfileDisplayName;
   if (result.HasPlayerProfile) {
     RestoreState(result);
   } else {
@@ -269,20 +275,36 @@ void BackendManager::SendUserDataToBackend(const std::string& key, const std::ve
   keeper_.Write(key, UnlockedColorsToJson(obj), permissions);
 }
 
-void BackendManager::ChangeDisPlayName(const std::string& name) {
-  // The profile takes the name at once, even if the backend later refuses it; its next save carries it.
+void BackendManager::ChangeDisPlayName(const std::string& name,
+                                       std::function<void(const std::string& held)> refused) {
+  // The profile takes the name at once; a refusal puts the backend's name back.
   if (UserData) UserData->DisplayName = name;
+  const uint64_t rename = ++renames_;
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().UpdateUserTitleDisplayName(
       name,
-      [self](const std::string& displayName) {
-        if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
+      [self, rename](const std::string& displayName) {
+        if (BackendManager* service = self.Get()) service->OnDisplayName(rename, displayName);
       },
-      nullptr);
+      [self, rename, refused = std::move(refused)](const BackendError& error) {
+        if (BackendManager* service = self.Get()) service->OnDisplayNameRefused(rename, error, refused);
+      });
 }
 
-void BackendManager::OnDisplayName(const std::string&) {
+void BackendManager::OnDisplayName(uint64_t rename, const std::string& displayName) {
+  heldDisplayName_ = displayName;
   engine::Log::Info("修改用户名成功");
+  // The backend stores the name trimmed; the profile follows it unless a later rename is on its way.
+  if (rename == renames_ && UserData) UserData->DisplayName = displayName;
+}
+
+void BackendManager::OnDisplayNameRefused(uint64_t rename, const BackendError& error,
+                                          const std::function<void(const std::string&)>& refused) {
+  engine::Log::Error("ChangeDisPlayName == " + error.ErrorReport());
+  // A later rename is on its way: its answer decides which name the player keeps.
+  if (rename != renames_) return;
+  if (UserData) UserData->DisplayName = heldDisplayName_;
+  if (refused) refused(heldDisplayName_);
 }
 
 void BackendManager::UnlockColor(int r, int g, int b) {
@@ -298,7 +320,7 @@ void BackendManager::UnlockColor(int r, int g, int b) {
   GameManager* game = GameManager::Instance();
   game->新解锁颜色 = SaturatingMath::Add(game->新解锁颜色, 1);
 
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (engine::GameObject* prompt = turret ? turret->解锁提示.Get() : nullptr) {
     prompt->SetActive(true);
     if (auto* image = prompt->GetComponent<engine::Image>()) {
@@ -308,6 +330,9 @@ void BackendManager::UnlockColor(int r, int g, int b) {
     if (t.ChildCount() > 0) {
       if (auto* text = t.GetChild(0)->GetGameObject().GetComponent<engine::Text>()) {
         text->text = ColourName(table, index, ProfileLanguage());
+        // The name stays readable on any unlocked colour: dark on light, light on dark.
+        text->color = engine::Contrast::ReadableOn({key.r / 255.f, key.g / 255.f, key.b / 255.f, 1.f},
+                                                   kPromptDarkText, kPromptLightText);
       }
     }
     PlayUnlockPrompt(*prompt);
@@ -367,7 +392,7 @@ void BackendManager::SubmitHighScore(int highScore) {
       },
       [](const BackendError& error) { engine::Log::Error("SubmitHighScore == " + error.ErrorReport()); });
   // The caller submits before the game ends, so the turret is there; without one there is no run colour.
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) {
     engine::Log::Error("SubmitHighScore: no turret, so the best run's colour is neither sent nor set");
     return;

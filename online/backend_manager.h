@@ -5,14 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "core/live_instance.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "online/backend_client.h"
 #include "online/stored_json.h"
@@ -22,7 +24,7 @@
 class BackendManager : public engine::Component {
  public:
   /// The online service, from its wake-up until it is destroyed.
-  static inline engine::Handle<BackendManager> Instance;
+  static BackendManager* Instance() { return LiveInstance<BackendManager>::Get(); }
   /// The interface language of the logged-in profile; None while there is no service or profile.
   static 语言枚举 ProfileLanguage();
   /// The profile; empty until the login has completed.
@@ -50,8 +52,10 @@ class BackendManager : public engine::Component {
   void SendUserDataToBackend(const std::string& key, const ::UserData& obj, DataPermission permissions);
   /// The same for a list of numbers ("[4,0,9]").
   void SendUserDataToBackend(const std::string& key, const std::vector<int>& obj, DataPermission permissions);
-  /// Renames the player in the profile at once and on the backend; the profile itself is not sent.
-  void ChangeDisPlayName(const std::string& name);
+  /// Renames the player in the profile at once and on the backend; the profile itself is not sent. A name
+  /// the backend refuses is one error line with its reason; the profile then takes back the name the backend
+  /// holds, which refused receives too (unless a later rename is already on its way, whose answer decides).
+  void ChangeDisPlayName(const std::string& name, std::function<void(const std::string& held)> refused = {});
   /// Unlocks the achievement colour whose bytes are the low 8 bits of (r, g, b), if the table has it and it
   /// is not yet unlocked: counts it for the game, shows the turret's prompt and saves the unlocked list.
   void UnlockColor(int r, int g, int b);
@@ -96,11 +100,17 @@ class BackendManager : public engine::Component {
   void OnLoginFailure(const BackendError& error);
   /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.
   void LoadGame();
-  void OnDisplayName(const std::string& displayName);
+  void OnDisplayName(uint64_t rename, const std::string& displayName);
+  void OnDisplayNameRefused(uint64_t rename, const BackendError& error,
+                            const std::function<void(const std::string&)>& refused);
   /// A returning player's profile and colours from the data that came with the login.
   void RestoreState(const LoginResult& result);
   void PlayUnlockPrompt(engine::GameObject& prompt);
 
+  /// The title display name the backend holds: the login's report, then each accepted rename.
+  std::string heldDisplayName_;
+  /// Renames sent so far; only the answer to the latest one puts a name back.
+  uint64_t renames_ = 0;
   /// The stored values the login could not read whole, copied aside before the first write replaces them.
   UnreadableValueKeeper keeper_;
   /// The unlock prompt's running sequence, so that a second unlock restarts it from where the prompt rests.

@@ -1,15 +1,53 @@
 #include "server/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 #include "server/storage_failure.h"
 
 namespace server {
+namespace {
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
+bool IsFilePath(const std::string& path) {
+  return !path.empty() && path != ":memory:";
+}
+
+// The file holds every player's private data: it is made readable by its owner alone before SQLite opens it,
+// and SQLite gives its -wal and -shm files the same mode.
+void CreatePrivateFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+bool Database::IsBusy(int code) {
+  return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path,
+                                                 std::chrono::milliseconds busyTimeout) {
+  if (IsFilePath(path)) CreatePrivateFile(path);
+  // Another process may hold the file while it switches to WAL or recovers it; such an open is tried again
+  // until the busy timeout has passed.
+  const auto deadline = std::chrono::steady_clock::now() + busyTimeout;
+  for (int attempt = 0;; ++attempt) {
+    int code = SQLITE_OK;
+    Result<std::unique_ptr<Database>> opened = OpenOnce(path, busyTimeout, code);
+    if (opened || !IsBusy(code) || std::chrono::steady_clock::now() >= deadline) return opened;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempt, 20)));
+  }
+}
+
+Result<std::unique_ptr<Database>> Database::OpenOnce(const std::string& path,
+                                                     std::chrono::milliseconds busyTimeout, int& code) {
   sqlite3* raw = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   if (code != SQLITE_OK) {
     std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
     sqlite3_close(raw);
@@ -17,6 +55,8 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
                                                    "cannot open database '" + path + "': " + message);
   }
   sqlite3_extended_result_codes(raw, 1);
+  // The wait for other connections' locks is set before the first statement that may take one.
+  sqlite3_busy_timeout(raw, static_cast<int>(std::min<std::int64_t>(busyTimeout.count(), 3'600'000)));
   std::unique_ptr<Database> db(new Database(raw));
   try {
     // Setting the journal mode is the first read of the file, so a file that is no database fails here.
@@ -29,11 +69,12 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
     }
     db->Execute("PRAGMA synchronous = FULL");
     db->Execute("PRAGMA foreign_keys = ON");
-    sqlite3_busy_timeout(raw, 5000);
   } catch (const StorageFailure& failure) {
+    code = failure.Code();
     return Result<std::unique_ptr<Database>>::Fail(errors::kDatabaseError,
                                                    "cannot use database '" + path + "': " + failure.what());
   }
+  code = SQLITE_OK;
   return db;
 }
 
@@ -47,8 +88,12 @@ void Database::Execute(const std::string& sql) {
   if (code != SQLITE_OK) {
     std::string message = std::string(sqlite3_errstr(code)) + ": " + (error != nullptr ? error : "");
     sqlite3_free(error);
-    throw StorageFailure(code, message);
+    throw StorageFailure(sqlite3_extended_errcode(db_), message);
   }
+}
+
+bool Database::InTransaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
 }
 
 std::int64_t Database::Changes() const {

@@ -8,8 +8,11 @@
 #include <utility>
 
 #include "server/database.h"
+#include "server/display_name.h"
+#include "server/group_commit.h"
 #include "server/hex.h"
 #include "server/json_depth.h"
+#include "server/read_transaction.h"
 #include "server/schema.h"
 #include "server/secure_random.h"
 #include "server/sha256.h"
@@ -47,24 +50,38 @@ Clock::TimePoint FromMs(std::int64_t ms) {
 
 }  // namespace
 
-Result<std::unique_ptr<GameService>> GameService::Open(const std::string& databasePath, const Clock& clock) {
+Result<std::unique_ptr<GameService>> GameService::Open(const std::string& databasePath, const Clock& clock,
+                                                       GameServiceOptions options) {
   Result<std::unique_ptr<Database>> db = Database::Open(databasePath);
   if (!db) return db.Error();
   Result<void> schema = Schema::Prepare(*db.Value());
   if (!schema) {
     return ServiceError{schema.Error().name, "database '" + databasePath + "': " + schema.Error().message};
   }
-  return std::unique_ptr<GameService>(new GameService(std::move(db).Value(), clock));
+  std::vector<std::unique_ptr<Database>> readers;
+  if (databasePath != ":memory:" && !databasePath.empty()) {
+    for (std::size_t i = 0; i < options.readers; ++i) {
+      Result<std::unique_ptr<Database>> reader = Database::Open(databasePath);
+      if (!reader) return reader.Error();
+      readers.push_back(std::move(reader).Value());
+    }
+  }
+  return std::unique_ptr<GameService>(
+      new GameService(std::move(db).Value(), std::move(readers), clock, options));
 }
 
-GameService::GameService(std::unique_ptr<Database> db, const Clock& clock)
-    : db_(std::move(db)), clock_(clock) {}
+GameService::GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers,
+                         const Clock& clock, GameServiceOptions options)
+    : db_(std::move(db)), commits_(*db_), readers_(std::move(readers)), clock_(clock), options_(options) {
+  for (const std::unique_ptr<Database>& reader : readers_) freeReaders_.push_back(reader.get());
+}
 
 GameService::~GameService() = default;
 
+namespace {
+
 template <typename T, typename Body>
-Result<T> GameService::Guarded(const char* operation, Body&& body) {
-  std::lock_guard lock(mutex_);
+Result<T> RunLogged(const char* operation, Body&& body) {
   try {
     return body();
   } catch (const StorageFailure& failure) {
@@ -75,14 +92,61 @@ Result<T> GameService::Guarded(const char* operation, Body&& body) {
   return Refuse<T>(errors::kInternalError, "the game data store failed; try again later");
 }
 
+}  // namespace
+
+template <typename T, typename Body>
+Result<T> GameService::Guarded(const char* operation, Body&& body) {
+  std::optional<Result<T>> result;
+  const std::function<void()> write = [&] { result.emplace(RunLogged<T>(operation, body)); };
+  if (!commits_.Run(write) || !result) {
+    return Refuse<T>(errors::kInternalError, "the game data store failed; try again later");
+  }
+  return std::move(*result);
+}
+
+template <typename T, typename Body>
+Result<T> GameService::GuardedRead(const char* operation, Body&& body) {
+  if (readers_.empty()) {
+    return Guarded<T>(operation, [&] { return body(*db_); });
+  }
+  Database* reader = nullptr;
+  {
+    std::unique_lock lock(readersMutex_);
+    readerFreed_.wait(lock, [this] { return !freeReaders_.empty(); });
+    reader = freeReaders_.back();
+    freeReaders_.pop_back();
+  }
+  Result<T> result = RunLogged<T>(operation, [&]() -> Result<T> {
+    ReadTransaction snapshot(*reader);
+    return body(*reader);
+  });
+  {
+    std::lock_guard lock(readersMutex_);
+    freeReaders_.push_back(reader);
+  }
+  readerFreed_.notify_one();
+  return result;
+}
+
+std::optional<std::string> GameService::SessionPlayer(std::string_view sessionTicket) {
+  Result<std::string> player =
+      GuardedRead<std::string>("SessionPlayer", [&](Database& db) -> Result<std::string> {
+        Result<Session> session = Authenticate(db, sessionTicket);
+        if (!session) return session.Error();
+        return session.Value().playerId;
+      });
+  if (!player) return std::nullopt;
+  return player.Value();
+}
+
 std::int64_t GameService::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now().time_since_epoch()).count();
 }
 
-Result<GameService::Session> GameService::Authenticate(std::string_view sessionTicket) {
+Result<GameService::Session> GameService::Authenticate(Database& db, std::string_view sessionTicket) {
   static constexpr const char* kExpired = "the session ticket is unknown or has expired; log in again";
   if (!IsTicketShape(sessionTicket)) return Refuse<Session>(errors::kInvalidSessionTicket, kExpired);
-  Statement find = db_->Prepare(
+  Statement find = db.Prepare(
       "SELECT s.player_id, p.title_id, s.expires_at FROM sessions AS s "
       "JOIN players AS p ON p.player_id = s.player_id WHERE s.ticket_hash = ?");
   find.Bind(1, Bytes(Sha256::Of(sessionTicket)));
@@ -90,14 +154,14 @@ Result<GameService::Session> GameService::Authenticate(std::string_view sessionT
   return Session{find.Text(0), find.Text(1)};
 }
 
-bool GameService::PlayerExists(const std::string& playerId, const std::string& titleId) {
-  Statement find = db_->Prepare("SELECT 1 FROM players WHERE player_id = ? AND title_id = ?");
+bool GameService::PlayerExists(Database& db, const std::string& playerId, const std::string& titleId) {
+  Statement find = db.Prepare("SELECT 1 FROM players WHERE player_id = ? AND title_id = ?");
   find.Bind(1, playerId).Bind(2, titleId);
   return find.Step();
 }
 
-PlayerData GameService::ReadPlayerData(const std::string& playerId, bool publicOnly) {
-  Statement read = db_->Prepare(
+PlayerData GameService::ReadPlayerData(Database& db, const std::string& playerId, bool publicOnly) {
+  Statement read = db.Prepare(
       "SELECT data_key, value, permission, updated_at, version FROM user_data "
       "WHERE player_id = ? AND (permission = 1 OR ? = 0)");
   read.Bind(1, playerId).Bind(2, std::int64_t{publicOnly ? 1 : 0});
@@ -110,8 +174,8 @@ PlayerData GameService::ReadPlayerData(const std::string& playerId, bool publicO
   return data;
 }
 
-std::int64_t GameService::DataVersion(const std::string& playerId) {
-  Statement read = db_->Prepare("SELECT data_version FROM players WHERE player_id = ?");
+std::int64_t GameService::DataVersion(Database& db, const std::string& playerId) {
+  Statement read = db.Prepare("SELECT data_version FROM players WHERE player_id = ?");
   read.Bind(1, playerId);
   return read.Step() ? read.Int(0) : 0;
 }
@@ -175,7 +239,7 @@ Result<LoginResult> GameService::LoginWithDevice(std::string_view titleId, std::
       return Refuse<LoginResult>(errors::kInternalError, "no secure random source is available");
     }
     result.sessionTicket = ToHex(ticketBytes);
-    const std::int64_t lifetimeMs = std::chrono::milliseconds(kSessionLifetime).count();
+    const std::int64_t lifetimeMs = options_.sessionLifetime.count();
     db_->Prepare("INSERT INTO sessions (ticket_hash, player_id, expires_at) VALUES (?, ?, ?)")
         .Bind(1, Bytes(Sha256::Of(result.sessionTicket)))
         .Bind(2, result.playerId)
@@ -189,7 +253,7 @@ Result<LoginResult> GameService::LoginWithDevice(std::string_view titleId, std::
         result.profile = PlayerProfile{result.playerId, profile.Text(0)};
         result.dataVersion = profile.Int(1);
       }
-      result.playerData = ReadPlayerData(result.playerId, false);
+      result.playerData = ReadPlayerData(*db_, result.playerId, false);
     }
     transaction.Commit();
     return result;
@@ -199,8 +263,8 @@ Result<LoginResult> GameService::LoginWithDevice(std::string_view titleId, std::
 Result<UserDataResult> GameService::GetUserData(std::string_view sessionTicket,
                                                 const std::optional<std::string>& playerId,
                                                 const std::optional<std::vector<std::string>>& keys) {
-  return Guarded<UserDataResult>("GetUserData", [&]() -> Result<UserDataResult> {
-    Result<Session> session = Authenticate(sessionTicket);
+  return GuardedRead<UserDataResult>("GetUserData", [&](Database& db) -> Result<UserDataResult> {
+    Result<Session> session = Authenticate(db, sessionTicket);
     if (!session) return session.Error();
     if (keys) {
       if (keys->size() > kMaxKeysPerRead) {
@@ -215,10 +279,10 @@ Result<UserDataResult> GameService::GetUserData(std::string_view sessionTicket,
     }
     const std::string& target = playerId.value_or(session.Value().playerId);
     const bool own = target == session.Value().playerId;
-    if (!own && !PlayerExists(target, session.Value().titleId)) {
+    if (!own && !PlayerExists(db, target, session.Value().titleId)) {
       return Refuse<UserDataResult>(errors::kAccountNotFound, "no such player in this title");
     }
-    UserDataResult result{target, ReadPlayerData(target, !own), DataVersion(target)};
+    UserDataResult result{target, ReadPlayerData(db, target, !own), DataVersion(db, target)};
     if (keys) {
       std::set<std::string_view> wanted(keys->begin(), keys->end());
       std::erase_if(result.data, [&](const auto& entry) { return !wanted.contains(entry.first); });
@@ -231,7 +295,7 @@ Result<std::int64_t> GameService::UpdateUserData(std::string_view sessionTicket,
                                                  const std::map<std::string, std::string>& data,
                                                  Permission permission) {
   return Guarded<std::int64_t>("UpdateUserData", [&]() -> Result<std::int64_t> {
-    Result<Session> session = Authenticate(sessionTicket);
+    Result<Session> session = Authenticate(*db_, sessionTicket);
     if (!session) return session.Error();
     if (data.empty() || data.size() > kMaxKeysPerWrite) {
       return Refuse<std::int64_t>(errors::kInvalidParams, "a write carries 1 to 10 keys");
@@ -292,38 +356,35 @@ Result<std::int64_t> GameService::UpdateUserData(std::string_view sessionTicket,
   });
 }
 
-Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName) {
-  return Guarded<void>("UpdateDisplayName", [&]() -> Result<void> {
-    Result<Session> session = Authenticate(sessionTicket);
+Result<std::string> GameService::UpdateDisplayName(std::string_view sessionTicket,
+                                                   std::string_view displayName) {
+  return Guarded<std::string>("UpdateDisplayName", [&]() -> Result<std::string> {
+    Result<Session> session = Authenticate(*db_, sessionTicket);
     if (!session) return session.Error();
-    std::optional<std::u32string> codePoints = text::DecodeUtf8(displayName);
-    if (!codePoints) return Refuse<void>(errors::kInvalidParams, "a display name must be valid UTF-8 text");
-    if (codePoints->size() < kMinDisplayNameLength || codePoints->size() > kMaxDisplayNameLength) {
-      return Refuse<void>(errors::kInvalidParams, "a display name must be 3 to 25 characters long");
-    }
-    if (std::any_of(codePoints->begin(), codePoints->end(), text::IsControl)) {
-      return Refuse<void>(errors::kInvalidParams, "a display name must not hold control characters");
-    }
+    DisplayName::Checked name = DisplayName::Check(displayName, kMinDisplayNameLength, kMaxDisplayNameLength);
+    if (name.problem) return Refuse<std::string>(errors::kInvalidParams, *name.problem);
     Transaction transaction(*db_);
-    Statement taken = db_->Prepare(
-        "SELECT 1 FROM players WHERE title_id = ? AND display_name = ? COLLATE NOCASE AND player_id <> ?");
-    taken.Bind(1, session.Value().titleId).Bind(2, displayName).Bind(3, session.Value().playerId);
+    Statement taken =
+        db_->Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ? AND player_id <> ?");
+    taken.Bind(1, session.Value().titleId).Bind(2, name.key).Bind(3, session.Value().playerId);
     if (taken.Step()) {
-      return Refuse<void>(errors::kNameNotAvailable, "another player of this title already uses that name");
+      return Refuse<std::string>(errors::kNameNotAvailable,
+                                 "another player of this title already uses that name");
     }
-    db_->Prepare("UPDATE players SET display_name = ? WHERE player_id = ?")
-        .Bind(1, displayName)
-        .Bind(2, session.Value().playerId)
+    db_->Prepare("UPDATE players SET display_name = ?, name_key = ? WHERE player_id = ?")
+        .Bind(1, name.name)
+        .Bind(2, name.key)
+        .Bind(3, session.Value().playerId)
         .Run();
     transaction.Commit();
-    return {};
+    return name.name;
   });
 }
 
 Result<void> GameService::UpdateStatistics(std::string_view sessionTicket,
                                            const std::vector<StatisticUpdate>& updates) {
   return Guarded<void>("UpdateStatistics", [&]() -> Result<void> {
-    Result<Session> session = Authenticate(sessionTicket);
+    Result<Session> session = Authenticate(*db_, sessionTicket);
     if (!session) return session.Error();
     if (updates.empty() || updates.size() > kMaxStatisticsPerCall) {
       return Refuse<void>(errors::kInvalidParams, "an update carries 1 to 25 statistics");
@@ -367,10 +428,10 @@ Result<void> GameService::UpdateStatistics(std::string_view sessionTicket,
   });
 }
 
-std::vector<LeaderboardEntry> GameService::ReadBoard(const std::string& titleId,
+std::vector<LeaderboardEntry> GameService::ReadBoard(Database& db, const std::string& titleId,
                                                      std::string_view statisticName,
                                                      std::int64_t startPosition, std::int32_t maxResults) {
-  Statement read = db_->Prepare(
+  Statement read = db.Prepare(
       "SELECT s.player_id, p.display_name, s.value FROM statistics AS s "
       "JOIN players AS p ON p.player_id = s.player_id WHERE s.title_id = ? AND s.name = ? "
       "ORDER BY s.value DESC, s.reached_seq ASC LIMIT ? OFFSET ?");
@@ -387,8 +448,8 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboard(std::string_vi
                                                                   std::int32_t startPosition,
                                                                   std::int32_t maxResults) {
   using Entries = std::vector<LeaderboardEntry>;
-  return Guarded<Entries>("GetLeaderboard", [&]() -> Result<Entries> {
-    Result<Session> session = Authenticate(sessionTicket);
+  return GuardedRead<Entries>("GetLeaderboard", [&](Database& db) -> Result<Entries> {
+    Result<Session> session = Authenticate(db, sessionTicket);
     if (!session) return session.Error();
     if (!text::IsName(statisticName, kMaxKeyBytes)) {
       return Refuse<Entries>(errors::kInvalidParams, "the statistic name is not a valid name");
@@ -398,7 +459,7 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboard(std::string_vi
     if (maxResults < 1 || maxResults > kMaxLeaderboardResults) {
       return Refuse<Entries>(errors::kInvalidParams, "a leaderboard read gives 1 to 100 entries");
     }
-    return ReadBoard(session.Value().titleId, statisticName, startPosition, maxResults);
+    return ReadBoard(db, session.Value().titleId, statisticName, startPosition, maxResults);
   });
 }
 
@@ -406,8 +467,8 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboardAroundPlayer(
     std::string_view sessionTicket, std::string_view statisticName,
     const std::optional<std::string>& playerId, std::int32_t maxResults) {
   using Entries = std::vector<LeaderboardEntry>;
-  return Guarded<Entries>("GetLeaderboardAroundPlayer", [&]() -> Result<Entries> {
-    Result<Session> session = Authenticate(sessionTicket);
+  return GuardedRead<Entries>("GetLeaderboardAroundPlayer", [&](Database& db) -> Result<Entries> {
+    Result<Session> session = Authenticate(db, sessionTicket);
     if (!session) return session.Error();
     if (!text::IsName(statisticName, kMaxKeyBytes)) {
       return Refuse<Entries>(errors::kInvalidParams, "the statistic name is not a valid name");
@@ -417,23 +478,22 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboardAroundPlayer(
     }
     const std::string& titleId = session.Value().titleId;
     const std::string& target = playerId.value_or(session.Value().playerId);
-    if (target != session.Value().playerId && !PlayerExists(target, titleId)) {
+    if (target != session.Value().playerId && !PlayerExists(db, target, titleId)) {
       return Refuse<Entries>(errors::kAccountNotFound, "no such player in this title");
     }
 
-    Statement own =
-        db_->Prepare("SELECT value, reached_seq FROM statistics WHERE player_id = ? AND name = ?");
+    Statement own = db.Prepare("SELECT value, reached_seq FROM statistics WHERE player_id = ? AND name = ?");
     own.Bind(1, target).Bind(2, statisticName);
     if (!own.Step()) return Entries{};
     const std::int64_t value = own.Int(0);
     const std::int64_t reach = own.Int(1);
 
-    Statement ahead = db_->Prepare(
+    Statement ahead = db.Prepare(
         "SELECT COUNT(*) FROM statistics WHERE title_id = ? AND name = ? "
         "AND (value > ? OR (value = ? AND reached_seq < ?))");
     ahead.Bind(1, titleId).Bind(2, statisticName).Bind(3, value).Bind(4, value).Bind(5, reach);
     const std::int64_t position = ahead.Step() ? ahead.Int(0) : 0;
-    Statement count = db_->Prepare("SELECT COUNT(*) FROM statistics WHERE title_id = ? AND name = ?");
+    Statement count = db.Prepare("SELECT COUNT(*) FROM statistics WHERE title_id = ? AND name = ?");
     count.Bind(1, titleId).Bind(2, statisticName);
     const std::int64_t total = count.Step() ? count.Int(0) : 0;
 
@@ -441,7 +501,7 @@ Result<std::vector<LeaderboardEntry>> GameService::GetLeaderboardAroundPlayer(
     std::int64_t start = position - (maxResults - 1) / 2;
     start = std::min(start, total - maxResults);
     start = std::max<std::int64_t>(start, 0);
-    return ReadBoard(titleId, statisticName, start, maxResults);
+    return ReadBoard(db, titleId, statisticName, start, maxResults);
   });
 }
 
@@ -450,7 +510,7 @@ Result<std::int64_t> GameService::SetEntityObjects(std::string_view sessionTicke
                                                    const std::vector<EntityObject>& objects,
                                                    std::optional<std::int64_t> expectedVersion) {
   return Guarded<std::int64_t>("SetEntityObjects", [&]() -> Result<std::int64_t> {
-    Result<Session> session = Authenticate(sessionTicket);
+    Result<Session> session = Authenticate(*db_, sessionTicket);
     if (!session) return session.Error();
     const std::string& playerId = session.Value().playerId;
     if (entityType != kPlayerEntityType || entityId != playerId) {

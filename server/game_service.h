@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,12 +15,20 @@
 #include <vector>
 
 #include "server/clock.h"
+#include "server/group_commit.h"
 #include "server/result.h"
 #include "server/service_types.h"
 
 namespace server {
 
-class Database;
+struct GameServiceOptions {
+  /// How long a login's session ticket stays valid.
+  std::chrono::milliseconds sessionLifetime = std::chrono::hours(24);
+  /// Read-only calls run on this many connections of their own beside the one that writes, so reads go on
+  /// while a write waits for the disk; with none (and always for an in-memory database) they run on the
+  /// writing connection.
+  std::size_t readers = 0;
+};
 
 class GameService {
  public:
@@ -37,17 +46,20 @@ class GameService {
   static constexpr std::size_t kMaxObjectsPerWrite = 5;
   static constexpr std::size_t kMaxObjectBytes = 10000;
   static constexpr std::size_t kMaxObjectDepth = 32;
-  static constexpr std::chrono::hours kSessionLifetime{24};
   /// The one entity type a player may write: its own title player account.
   static constexpr std::string_view kPlayerEntityType = "title_player_account";
 
   /// Opens (or creates) the database file; ":memory:" keeps everything in memory. The clock must outlive
   /// the service.
   static Result<std::unique_ptr<GameService>> Open(const std::string& databasePath,
-                                                   const Clock& clock = Clock::System());
+                                                   const Clock& clock = Clock::System(),
+                                                   GameServiceOptions options = {});
   ~GameService();
   GameService(const GameService&) = delete;
   GameService& operator=(const GameService&) = delete;
+
+  /// The player a valid session ticket belongs to; none for an unknown or expired ticket.
+  std::optional<std::string> SessionPlayer(std::string_view sessionTicket);
 
   /// Logs in with a device identifier; an unknown device gets a new account when createAccount is set.
   Result<LoginResult> LoginWithDevice(std::string_view titleId, std::string_view deviceId,
@@ -60,7 +72,7 @@ class GameService {
   Result<std::int64_t> UpdateUserData(std::string_view sessionTicket,
                                       const std::map<std::string, std::string>& data, Permission permission);
   /// Sets the caller's display name in its title.
-  Result<void> UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName);
+  Result<std::string> UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName);
   /// Keeps for each statistic the highest value ever submitted.
   Result<void> UpdateStatistics(std::string_view sessionTicket, const std::vector<StatisticUpdate>& updates);
   /// Up to maxResults entries (1..100) from startPosition, highest value first.
@@ -84,23 +96,36 @@ class GameService {
     std::string titleId;
   };
 
-  GameService(std::unique_ptr<Database> db, const Clock& clock);
+  GameService(std::unique_ptr<Database> db, std::vector<std::unique_ptr<Database>> readers,
+              const Clock& clock, GameServiceOptions options);
 
   std::int64_t NowMs() const;
-  Result<Session> Authenticate(std::string_view sessionTicket);
-  bool PlayerExists(const std::string& playerId, const std::string& titleId);
-  PlayerData ReadPlayerData(const std::string& playerId, bool publicOnly);
-  std::int64_t DataVersion(const std::string& playerId);
-  std::vector<LeaderboardEntry> ReadBoard(const std::string& titleId, std::string_view statisticName,
-                                          std::int64_t startPosition, std::int32_t maxResults);
+  Result<Session> Authenticate(Database& db, std::string_view sessionTicket);
+  bool PlayerExists(Database& db, const std::string& playerId, const std::string& titleId);
+  PlayerData ReadPlayerData(Database& db, const std::string& playerId, bool publicOnly);
+  std::int64_t DataVersion(Database& db, const std::string& playerId);
+  std::vector<LeaderboardEntry> ReadBoard(Database& db, const std::string& titleId,
+                                          std::string_view statisticName, std::int64_t startPosition,
+                                          std::int32_t maxResults);
 
-  /// Runs one call under the lock, turning a storage failure into an InternalError with one log line.
+  /// Runs one call on the writing connection, in a transaction shared with the calls of other threads (one
+  /// sync to disk for all), returning once it is durable; a storage failure becomes an InternalError with one
+  /// log line.
   template <typename T, typename Body>
   Result<T> Guarded(const char* operation, Body&& body);
+  /// Runs a read-only call on a free reader inside one read transaction (one snapshot), or on the writer when
+  /// there are no readers; failures as Guarded.
+  template <typename T, typename Body>
+  Result<T> GuardedRead(const char* operation, Body&& body);
 
-  std::mutex mutex_;
   std::unique_ptr<Database> db_;
+  GroupCommit commits_;
+  std::vector<std::unique_ptr<Database>> readers_;
+  std::mutex readersMutex_;
+  std::condition_variable readerFreed_;
+  std::vector<Database*> freeReaders_;
   const Clock& clock_;
+  GameServiceOptions options_;
 };
 
 }  // namespace server

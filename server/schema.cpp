@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/display_name.h"
 #include "server/storage_failure.h"
 #include "server/transaction.h"
 
@@ -22,11 +23,12 @@ CREATE TABLE players (
   display_name TEXT NOT NULL DEFAULT '',
   created_at INTEGER NOT NULL,
   data_version INTEGER NOT NULL DEFAULT 0,
-  entity_version INTEGER NOT NULL DEFAULT 0
+  entity_version INTEGER NOT NULL DEFAULT 0,
+  name_key TEXT
 ) WITHOUT ROWID;
--- Empty names are the unset state that many players share; set names are unique per title, ignoring ASCII case.
-CREATE UNIQUE INDEX players_display_name ON players (title_id, display_name COLLATE NOCASE)
-  WHERE display_name <> '';
+-- name_key is the display name's comparison key; set names are unique per title by it. Unset names (the
+-- empty name many players share) and names kept from before the key have none.
+CREATE UNIQUE INDEX players_name_key ON players (title_id, name_key) WHERE name_key IS NOT NULL;
 
 CREATE TABLE devices (
   title_id TEXT NOT NULL,
@@ -73,6 +75,32 @@ CREATE TABLE entity_objects (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 1 compared names by ASCII case alone. Every stored name gets its key; where two stored names now
+// share one, the earlier player keeps the key and the later keeps its name without one, so both still work.
+void AddNameKeys(Database& db) {
+  db.Execute(
+      "ALTER TABLE players ADD COLUMN name_key TEXT;"
+      "DROP INDEX players_display_name;");
+  Statement names = db.Prepare(
+      "SELECT player_id, title_id, display_name FROM players WHERE display_name <> '' "
+      "ORDER BY created_at, player_id");
+  Statement taken = db.Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ?");
+  Statement set = db.Prepare("UPDATE players SET name_key = ? WHERE player_id = ?");
+  while (names.Step()) {
+    std::string key = DisplayName::Key(names.Text(2));
+    if (key.empty()) continue;
+    taken.Bind(1, names.Text(1)).Bind(2, key);
+    const bool clash = taken.Step();
+    taken.Reset();
+    if (clash) continue;
+    set.Bind(1, key).Bind(2, names.Text(0));
+    set.Run();
+    set.Reset();
+  }
+  db.Execute(
+      "CREATE UNIQUE INDEX players_name_key ON players (title_id, name_key) WHERE name_key IS NOT NULL;");
+}
+
 std::int64_t QueryInt(Database& db, const char* sql) {
   Statement query = db.Prepare(sql);
   return query.Step() ? query.Int(0) : 0;
@@ -82,8 +110,17 @@ std::int64_t QueryInt(Database& db, const char* sql) {
 
 Result<void> Schema::Prepare(Database& db) {
   try {
+    // The version is read and the tables made under one write lock, so two processes opening a fresh file
+    // at once never both create them: the second waits, then finds the layout in place.
+    Transaction transaction(db);
     std::int64_t version = QueryInt(db, "PRAGMA user_version");
     if (version == kVersion) return {};
+    if (version == 1) {
+      AddNameKeys(db);
+      db.Execute("PRAGMA user_version = " + std::to_string(kVersion));
+      transaction.Commit();
+      return {};
+    }
     if (version != 0) {
       return Result<void>::Fail(errors::kDatabaseError, "database layout version " + std::to_string(version) +
                                                             " is not the version this server uses (" +
@@ -93,7 +130,6 @@ Result<void> Schema::Prepare(Database& db) {
       return Result<void>::Fail(errors::kDatabaseError,
                                 "database holds tables of something else; refusing to add ours to it");
     }
-    Transaction transaction(db);
     db.Execute(kCreateTables);
     // A pragma takes no bound parameter; the number is our own constant.
     db.Execute("PRAGMA user_version = " + std::to_string(kVersion));

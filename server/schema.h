@@ -9,9 +9,10 @@ namespace server {
 class Schema {
  public:
   /// The layout version this build writes and reads (SQLite's user_version).
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
 
-  /// Creates the tables in an empty database, or checks that an existing one has this layout.
+  /// Creates the tables in an empty database, brings one of an earlier layout up to this one, or checks that
+  /// it has this layout; all under one write transaction.
   static Result<void> Prepare(Database& db);
 };
 

@@ -227,8 +227,9 @@ json UpdateDisplayName(GameService& service, FieldReader& in) {
   std::string ticket = in.String("sessionTicket");
   std::string displayName = in.String("displayName");
   if (in.Failure()) return ErrorAnswer(*in.Failure());
-  return Answer(service.UpdateDisplayName(ticket, displayName), [&] {
-    return json{{"displayName", displayName}};
+  // The answer carries the name as stored (trimmed), which is what every other player sees.
+  return Answer(service.UpdateDisplayName(ticket, displayName), [](const std::string& stored) {
+    return json{{"displayName", stored}};
   });
 }
 
@@ -342,6 +343,8 @@ std::string ServiceApi::HandleText(std::string_view operation, std::string_view 
   json answer;
   if (requestText.size() > kMaxRequestBytes) {
     answer = ErrorAnswer({errors::kDataTooLarge, "a request may take at most 1 MiB"});
+  } else if (TextNestsDeeperThan(requestText, kMaxRequestDepth)) {
+    answer = InvalidParams("the request nests too deeply");
   } else {
     json request = json::parse(requestText, nullptr, false);
     answer =

@@ -24,6 +24,10 @@ inline constexpr const char* kVersionMismatch = "VersionMismatch";
 inline constexpr const char* kUnknownOperation = "UnknownOperation";
 inline constexpr const char* kDatabaseError = "DatabaseError";
 inline constexpr const char* kInternalError = "InternalError";
+// Names the network front adds.
+inline constexpr const char* kTooManyRequests = "TooManyRequests";
+inline constexpr const char* kUnsupportedMediaType = "UnsupportedMediaType";
+inline constexpr const char* kNotFound = "NotFound";
 }  // namespace errors
 
 }  // namespace server

@@ -1,4 +1,5 @@
 // Transaction: a write transaction that rolls back unless committed, so a refused call changes nothing.
+// Inside a transaction already open (the shared one of a group commit) it is a savepoint of it.
 #pragma once
 
 #include "server/database.h"
@@ -14,11 +15,13 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  /// Makes the changes durable; throws StorageFailure.
+  /// Makes the changes durable (inside a shared transaction: keeps them for its commit); throws
+  /// StorageFailure.
   void Commit();
 
  private:
   Database& db_;
+  bool nested_;
   bool open_ = true;
 };
 

@@ -19,15 +19,15 @@ engine::Color BallInformationView::SwatchColor(const 小球属性& run) {
 }
 
 void BallInformationView::Awake() {
-  Instance = this;
+  LiveInstance<BallInformationView>::Hold(this);
 }
 
 void BallInformationView::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<BallInformationView>::Release(this);
 }
 
 void BallInformationView::OnEnable() {
-  const 炮台* turret = 炮台::Instance.Get();
+  const 炮台* turret = 炮台::Instance();
   if (!turret) return;
   const 小球属性& run = turret->小球属性;
   SetText(攻击力, std::to_string(run.攻击力));
@@ -38,9 +38,9 @@ void BallInformationView::OnEnable() {
 }
 
 CV_COMPONENT(BallInformationView) {
-  f("攻击力", &BallInformationView::攻击力, engine::FieldRule::Required);
-  f("速度", &BallInformationView::速度, engine::FieldRule::Required);
-  f("持续时间", &BallInformationView::持续时间, engine::FieldRule::Required);
-  f("个数", &BallInformationView::个数, engine::FieldRule::Required);
-  f("当前小球颜色", &BallInformationView::当前小球颜色, engine::FieldRule::Required);
+  f.Field("攻击力", &BallInformationView::攻击力, engine::FieldRule::Required);
+  f.Field("速度", &BallInformationView::速度, engine::FieldRule::Required);
+  f.Field("持续时间", &BallInformationView::持续时间, engine::FieldRule::Required);
+  f.Field("个数", &BallInformationView::个数, engine::FieldRule::Required);
+  f.Field("当前小球颜色", &BallInformationView::当前小球颜色, engine::FieldRule::Required);
 }

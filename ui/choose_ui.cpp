@@ -1,14 +1,14 @@
 #include "ui/choose_ui.h"
 
 #include "core/function_library.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/random.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/ads_manager.h"
 
 void ChooseUI::Awake() {
-  Instance = this;
+  LiveInstance<ChooseUI>::Hold(this);
 }
 
 void ChooseUI::Start() {
@@ -16,11 +16,11 @@ void ChooseUI::Start() {
 }
 
 void ChooseUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<ChooseUI>::Release(this);
 }
 
 void ChooseUI::OpenChooseUI() {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret || turret->缓存等级 <= 0) return;
   turret->缓存等级 -= 1;
   RefreshItem();
@@ -80,11 +80,11 @@ void ChooseUI::TakeAll() {
 }
 
 CV_COMPONENT(ChooseUI) {
-  f("ItemButtons", &ChooseUI::ItemButtons, engine::FieldRule::Required);
-  f("三种东西出现概率", &ChooseUI::三种东西出现概率, engine::FieldRule::NonNegative);
-  f.Method("AdsRefresh", &ChooseUI::AdsRefresh)
-      .Method("GetAll", &ChooseUI::GetAll)
-      .Method("Close", &ChooseUI::Close)
-      .Method("RefreshItem", &ChooseUI::RefreshItem)
-      .Method("OpenChooseUI", &ChooseUI::OpenChooseUI);
+  f.Field("ItemButtons", &ChooseUI::ItemButtons, engine::FieldRule::Required);
+  f.Field("三种东西出现概率", &ChooseUI::三种东西出现概率, engine::FieldRule::NonNegative);
+  f.Method("AdsRefresh", &ChooseUI::AdsRefresh);
+  f.Method("GetAll", &ChooseUI::GetAll);
+  f.Method("Close", &ChooseUI::Close);
+  f.Method("RefreshItem", &ChooseUI::RefreshItem);
+  f.Method("OpenChooseUI", &ChooseUI::OpenChooseUI);
 }

@@ -32,8 +32,8 @@ void CustomButton::OnPointerClick(const engine::PointerEventData&) {
 }
 
 CV_COMPONENT(CustomButton) {
-  f("audioClip", &CustomButton::audioClip);
-  f("bAnimation", &CustomButton::bAnimation);
-  f("ClickEvent", &CustomButton::ClickEvent);
-  f("延迟", &CustomButton::延迟, engine::FieldRule::NonNegative);
+  f.Field("audioClip", &CustomButton::audioClip);
+  f.Field("bAnimation", &CustomButton::bAnimation);
+  f.Field("ClickEvent", &CustomButton::ClickEvent);
+  f.Field("延迟", &CustomButton::延迟, engine::FieldRule::NonNegative);
 }

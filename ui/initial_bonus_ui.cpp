@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
 
@@ -49,8 +49,10 @@ void 初始加成UI::ShowEntry(size_t i) {
 }
 
 void 初始加成UI::OnEnable() {
+  // Shown again before a turret woke: the next hiding decides where the allocation goes.
+  if (_owedBy.Get() == this) _owedBy.Reset();
   初始点数 = 最大点数;
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   _profile = backend ? backend->UserData : nullptr;
   if (!_profile) {
     engine::Log::Error("初始加成UI: no player profile; the panel shows nothing");
@@ -99,25 +101,38 @@ void 初始加成UI::减初始数值(int _属性类型) {
 }
 
 void 初始加成UI::OnDisable() {
-  炮台* turret = 炮台::Instance.Get();
+  if (炮台* turret = 炮台::Instance()) {
+    AddTo(*turret);
+  } else {
+    _owedBy = this;
+  }
+}
+
+void 初始加成UI::GiveOwedBonus(炮台& turret) {
+  初始加成UI* panel = _owedBy.Get();
+  _owedBy.Reset();
+  if (panel) panel->AddTo(turret);
+}
+
+void 初始加成UI::AddTo(炮台& turret) {
   std::vector<int32_t>* list = NowList();
-  if (!turret || !list) return;
+  if (!list) return;
   auto entry = [list](size_t i) { return i < list->size() ? (*list)[i] : 0; };
-  ::小球属性& attributes = turret->小球属性;
+  ::小球属性& attributes = turret.小球属性;
   attributes.攻击力 = SaturatingMath::Add(attributes.攻击力, entry(0));
   attributes.速度 = SaturatingMath::Add(attributes.速度, entry(1));
   attributes.持续时间 += static_cast<float>(entry(2));
-  turret->重新计算攻击力();
+  turret.重新计算攻击力();
 }
 
 CV_COMPONENT(初始加成UI) {
-  f("最大点数", &初始加成UI::最大点数, engine::FieldRule::Positive);
-  f("剩余", &初始加成UI::剩余, engine::FieldRule::Required);
-  f("texts", &初始加成UI::texts, engine::FieldRule::Required);
-  f.Method("加攻击力", &初始加成UI::加攻击力)
-      .Method("加速度", &初始加成UI::加速度)
-      .Method("加持续时间", &初始加成UI::加持续时间)
-      .Method("减攻击力", &初始加成UI::减攻击力)
-      .Method("减速度", &初始加成UI::减速度)
-      .Method("减持续时间", &初始加成UI::减持续时间);
+  f.Field("最大点数", &初始加成UI::最大点数, engine::FieldRule::Positive);
+  f.Field("剩余", &初始加成UI::剩余, engine::FieldRule::Required);
+  f.Field("texts", &初始加成UI::texts, engine::FieldRule::Required);
+  f.Method("加攻击力", &初始加成UI::加攻击力);
+  f.Method("加速度", &初始加成UI::加速度);
+  f.Method("加持续时间", &初始加成UI::加持续时间);
+  f.Method("减攻击力", &初始加成UI::减攻击力);
+  f.Method("减速度", &初始加成UI::减速度);
+  f.Method("减持续时间", &初始加成UI::减持续时间);
 }

@@ -1,6 +1,7 @@
 // 初始加成UI: the initial-bonus panel; the player shares a fixed number of points among attack, speed and
 // duration. The allocation lives in the profile; hiding the panel while a turret exists adds it to the
-// turret's ball template (every hiding adds the whole allocation again).
+// turret's ball template (every hiding adds the whole allocation again). Hidden while no turret exists, it
+// leaves the allocation to the next turret that wakes, unless it is shown again first.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "online/user_data.h"
+
+class 炮台;
 
 class 初始加成UI : public engine::Component {
  public:
@@ -38,6 +41,11 @@ class 初始加成UI : public engine::Component {
   /// The three attributes of the profile's list.
   static constexpr int kAttributes = 3;
 
+  /// Called by a turret when it wakes: adds the allocation of a panel that was hidden while no turret
+  /// existed. The start button shows the panel for the game it starts, whose content may still be loading
+  /// when the panel is closed.
+  static void GiveOwedBonus(炮台& turret);
+
  protected:
   /// Shown: works out the free points from the profile's list (an empty one becomes [0, 0, 0]).
   void OnEnable() override;
@@ -51,6 +59,11 @@ class 初始加成UI : public engine::Component {
   void ShowEntry(size_t i);
   void ShowFree();
   bool CheckIndex(int index) const;
+  /// Adds the allocation to the turret's ball template and refreshes its damage figure.
+  void AddTo(炮台& turret);
+
+  /// The panel hidden while no turret existed, whose allocation the next turret takes.
+  static inline engine::Handle<初始加成UI> _owedBy;
 
   int 初始点数 = 0;
   /// The profile whose list the panel edits; kept so that the list outlives a replaced profile record.

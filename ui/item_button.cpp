@@ -1,14 +1,16 @@
 #include "ui/item_button.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/config_manager.h"
 #include "core/function_library.h"
 #include "core/language_manager.h"
 #include "core/saturating_math.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
@@ -36,7 +38,7 @@ void ItemButton::Tint(size_t index) {
 }
 
 std::string ItemButton::Localized(const std::string& key) {
-  const LanguageManager* holder = LanguageManager::Instance.Get();
+  const LanguageManager* holder = LanguageManager::Instance();
   if (holder && holder->LanguageData) return holder->LanguageData->GetLanguage(key);
   if (!reportedNoTable_) {
     engine::Log::Error("ItemButton '" + GetGameObject().Name() +
@@ -65,20 +67,28 @@ void ItemButton::InitItemButton(ItemType itemType) {
     throw std::out_of_range("itemType: " + std::to_string(static_cast<int32_t>(itemType)) +
                             " is not an item kind");
   }
-  _itemData.reset();
+  std::shared_ptr<ItemData> item;
   if (itemType == ItemType::添加技能) {
     const ConfigManager* config = ConfigManager::Instance();
     if (config->ItemConfig) {
       // An authored item comes back as itself: the button refers to the table's item.
-      _itemData = FunctionLibrary::DeepCopy(config->ItemConfig->GetRandomItemData());
+      item = FunctionLibrary::DeepCopy(config->ItemConfig->GetRandomItemData());
     } else if (!reportedNoItems_) {
       engine::Log::Error("ItemButton '" + GetGameObject().Name() +
                          "': the configuration holder has no item table; it offers balls instead");
       reportedNoItems_ = true;
     }
-    // A table that gives no item has already said why; the button stays useful with the ball offer.
-    if (!_itemData) _itemType = ItemType::小球加一;
   }
+  ::属性类型 attribute = ::属性类型::攻击力;
+  if (itemType == ItemType::修改属性) attribute = static_cast<::属性类型>(engine::Random::Range(0, 3));
+  ShowOffer(itemType, attribute, std::move(item));
+}
+
+void ItemButton::ShowOffer(ItemType itemType, ::属性类型 attribute, std::shared_ptr<ItemData> item) {
+  _itemType = itemType;
+  _itemData = itemType == ItemType::添加技能 ? std::move(item) : nullptr;
+  // A table that gives no item has already said why; the button stays useful with the ball offer.
+  if (_itemType == ItemType::添加技能 && !_itemData) _itemType = ItemType::小球加一;
   switch (_itemType) {
     case ItemType::添加技能: {
       const 语言枚举 language = BackendManager::ProfileLanguage();
@@ -95,7 +105,7 @@ void ItemButton::InitItemButton(ItemType itemType) {
       break;
     }
     case ItemType::修改属性: {
-      const int a = engine::Random::Range(0, 3);
+      const int a = std::clamp(static_cast<int>(attribute), 0, 2);
       属性类型 = static_cast<::属性类型>(a);
       ShowFixedOffer(static_cast<size_t>(a));
       Tint(6 + static_cast<size_t>(a));
@@ -105,6 +115,9 @@ void ItemButton::InitItemButton(ItemType itemType) {
       ShowFixedOffer(3);
       Tint(5);
       break;
+    default:
+      throw std::out_of_range("itemType: " + std::to_string(static_cast<int32_t>(itemType)) +
+                              " is not an item kind");
   }
   GetGameObject().SetActive(true);
   bChoosed = false;
@@ -112,7 +125,7 @@ void ItemButton::InitItemButton(ItemType itemType) {
 
 bool ItemButton::TakeOffer() {
   if (bChoosed) return false;
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return false;
   bChoosed = true;
   switch (_itemType) {
@@ -136,7 +149,7 @@ bool ItemButton::TakeOffer() {
                                   " is not a ball attribute");
       }
       // The run colour after the raise; the duration counts in whole units.
-      if (BackendManager* backend = BackendManager::Instance.Get()) {
+      if (BackendManager* backend = BackendManager::Instance()) {
         backend->UnlockColor(run.攻击力, run.速度, SaturatingMath::FromFloat(run.持续时间));
       }
       break;
@@ -158,16 +171,16 @@ bool ItemButton::TakeOffer() {
 
 void ItemButton::ChooseItem() {
   if (!TakeOffer()) return;
-  if (ChooseUI* screen = ChooseUI::Instance.Get()) screen->Close();
+  if (ChooseUI* screen = ChooseUI::Instance()) screen->Close();
 }
 
 CV_COMPONENT(ItemButton) {
-  f("名字", &ItemButton::名字, engine::FieldRule::Required);
-  f("描述", &ItemButton::描述, engine::FieldRule::Required);
-  f("Icon", &ItemButton::Icon, engine::FieldRule::Required);
-  f("Colors", &ItemButton::Colors);
-  f("Icons", &ItemButton::Icons);
-  f("名字id", &ItemButton::名字id);
-  f("描述id", &ItemButton::描述id);
+  f.Field("名字", &ItemButton::名字, engine::FieldRule::Required);
+  f.Field("描述", &ItemButton::描述, engine::FieldRule::Required);
+  f.Field("Icon", &ItemButton::Icon, engine::FieldRule::Required);
+  f.Field("Colors", &ItemButton::Colors);
+  f.Field("Icons", &ItemButton::Icons);
+  f.Field("名字id", &ItemButton::名字id);
+  f.Field("描述id", &ItemButton::描述id);
   f.Method("ChooseItem", &ItemButton::ChooseItem);
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
-#include "engine/scene/object.h"
 #include "engine/render/render.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "skills/item_data.h"
 
@@ -48,6 +48,9 @@ class ItemButton : public engine::Component {
   /// the configuration holder's table; when the table gives none the button offers one more ball instead. A
   /// kind outside the three is stored, then throws std::out_of_range naming "itemType" and fills nothing.
   void InitItemButton(ItemType itemType);
+  /// Fills the button with the given offer, as a draw would, and shows it, available again: the item for
+  /// 添加技能 (one more ball when there is none), the attribute for 修改属性.
+  void ShowOffer(ItemType itemType, ::属性类型 attribute, std::shared_ptr<ItemData> item);
   /// Takes the offer (at most once per draw) and closes the choice screen.
   void ChooseItem();
   /// ChooseItem without the closing, for a take-all that closes once after its last button. True when the

@@ -51,7 +51,8 @@ void LoadUI::ShowProgress(float fraction) {
 }
 
 CV_COMPONENT(LoadUI) {
-  f("load", &LoadUI::load, engine::FieldRule::Required);
-  f("percent", &LoadUI::percent, engine::FieldRule::Required);
-  f.Method("LoadMain", &LoadUI::LoadMain).Method("Close", &LoadUI::Close);
+  f.Field("load", &LoadUI::load, engine::FieldRule::Required);
+  f.Field("percent", &LoadUI::percent, engine::FieldRule::Required);
+  f.Method("LoadMain", &LoadUI::LoadMain);
+  f.Method("Close", &LoadUI::Close);
 }

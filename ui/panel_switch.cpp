@@ -21,8 +21,8 @@ void PanelSwitch::Toggle() {
 }
 
 CV_COMPONENT(PanelSwitch) {
-  f("Target", &PanelSwitch::Target);
-  f.Method("Show", &PanelSwitch::Show)
-      .Method("Hide", &PanelSwitch::Hide)
-      .Method("Toggle", &PanelSwitch::Toggle);
+  f.Field("Target", &PanelSwitch::Target);
+  f.Method("Show", &PanelSwitch::Show);
+  f.Method("Hide", &PanelSwitch::Hide);
+  f.Method("Toggle", &PanelSwitch::Toggle);
 }

@@ -17,7 +17,7 @@ void RankItem::InitRankItem(const std::string& pm, const std::string& mz, const 
 }
 
 CV_COMPONENT(RankItem) {
-  f("排名", &RankItem::排名, engine::FieldRule::Required);
-  f("名字", &RankItem::名字, engine::FieldRule::Required);
-  f("分数", &RankItem::分数, engine::FieldRule::Required);
+  f.Field("排名", &RankItem::排名, engine::FieldRule::Required);
+  f.Field("名字", &RankItem::名字, engine::FieldRule::Required);
+  f.Field("分数", &RankItem::分数, engine::FieldRule::Required);
 }

@@ -51,12 +51,12 @@ std::string Rank(int32_t position) {
 }  // namespace
 
 void RankUI::Awake() {
-  Instance = this;
+  LiveInstance<RankUI>::Hold(this);
   定时刷新();
 }
 
 void RankUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<RankUI>::Release(this);
 }
 
 void RankUI::定时刷新() {
@@ -149,16 +149,16 @@ void RankUI::FillSelf(const LeaderboardResult& result) {
   if (!self) return;
   for (const PlayerLeaderboardEntry& entry : result.Leaderboard) {
     self->InitRankItem(Rank(entry.Position), entry.DisplayName, std::to_string(entry.StatValue));
-    BackendManager* backend = BackendManager::Instance.Get();
+    BackendManager* backend = BackendManager::Instance();
     auto* image = self->GetGameObject().GetComponent<engine::Image>();
     if (backend && image) image->color = backend->最好成绩用的颜色;
   }
 }
 
 CV_COMPONENT(RankUI) {
-  f("SelfRankItem", &RankUI::SelfRankItem, engine::FieldRule::Required);
-  f("ScrollRect", &RankUI::ScrollRect);
-  f("Root", &RankUI::Root, engine::FieldRule::Required);
-  f("Item", &RankUI::Item, engine::FieldRule::Required);
+  f.Field("SelfRankItem", &RankUI::SelfRankItem, engine::FieldRule::Required);
+  f.Field("ScrollRect", &RankUI::ScrollRect);
+  f.Field("Root", &RankUI::Root, engine::FieldRule::Required);
+  f.Field("Item", &RankUI::Item, engine::FieldRule::Required);
   f.Method("Refresh排行榜", &RankUI::Refresh排行榜);
 }

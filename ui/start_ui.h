@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
@@ -19,7 +20,7 @@ class StartUI : public engine::Component {
   /// The start panel.
   engine::Handle<engine::GameObject> 开始UI;
   /// The start screen while it exists.
-  static inline engine::Handle<StartUI> Instance;
+  static StartUI* Instance() { return LiveInstance<StartUI>::Get(); }
   /// The player's display name.
   engine::Handle<engine::InputField> userName;
 
@@ -27,7 +28,8 @@ class StartUI : public engine::Component {
   void OpenLanguageUI();
   /// Hides the language panel, then shows the start panel.
   void CloseLanguageUI();
-  /// Renames the player (bound to the name field's end of edit).
+  /// Renames the player (bound to the name field's end of edit); a refused name is replaced in the field by
+  /// the one the backend keeps.
   void ChangeUserName(const std::string& name);
   /// Starts a game behind the covering slide, then hides this screen (bound to the start button).
   void StartGame();

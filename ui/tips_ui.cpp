@@ -1,21 +1,21 @@
 #include "ui/tips_ui.h"
 
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 void TipsUI::Awake() {
-  Instance = this;
+  LiveInstance<TipsUI>::Hold(this);
 }
 
 void TipsUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<TipsUI>::Release(this);
 }
 
 void TipsUI::Start() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   ::UserData* profile = backend ? backend->UserData.get() : nullptr;
   // The flag reaches the backend with the next profile save; without a profile there is nobody to greet.
   if (profile && !profile->玩过) {
@@ -52,10 +52,10 @@ void TipsUI::RemoveItem() {
 }
 
 CV_COMPONENT(TipsUI) {
-  f("Colors", &TipsUI::Colors);
-  f("信息", &TipsUI::信息, engine::FieldRule::Required);
-  f("信息_名字", &TipsUI::信息_名字, engine::FieldRule::Required);
-  f("信息_描述", &TipsUI::信息_描述, engine::FieldRule::Required);
-  f("信息图标", &TipsUI::信息图标, engine::FieldRule::Required);
+  f.Field("Colors", &TipsUI::Colors);
+  f.Field("信息", &TipsUI::信息, engine::FieldRule::Required);
+  f.Field("信息_名字", &TipsUI::信息_名字, engine::FieldRule::Required);
+  f.Field("信息_描述", &TipsUI::信息_描述, engine::FieldRule::Required);
+  f.Field("信息图标", &TipsUI::信息图标, engine::FieldRule::Required);
   f.Method("RemoveItem", &TipsUI::RemoveItem);
 }

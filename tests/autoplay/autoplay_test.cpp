@@ -16,7 +16,6 @@
 
 namespace {
 
-using ::testing::AllOf;
 using ::testing::Each;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -155,19 +154,21 @@ TEST_F(DeadBackend, EveryCallFailingAfterTheLoginIsLoggedAsTheScreensSayAndTheGa
   GameRecord r = PlayWith(DyingTransport::After::Fails);
   EXPECT_TRUE(r.finished) << Describe(r);
   EXPECT_GT(transport->afterLogin, 3) << "the game kept sending";
-  // Writes have no error handler; the reads of the leaderboard and the high score's submission say what
-  // failed, each with the backend's error report.
+  // Player-data writes have no error handler; the reads of the leaderboard, the rename and the high score's
+  // submission say what failed, each with the backend's error report.
   EXPECT_THAT(r.errors, Each(HasSubstr("ServiceUnavailable: the backend went away"))) << Describe(r);
   EXPECT_THAT(r.errors, Each(::testing::AnyOf(::testing::StartsWith("GetLeaderboard == "),
                                               ::testing::StartsWith("GetLeaderboardAroundPlayer == "),
-                                              ::testing::StartsWith("SubmitHighScore == "))))
+                                              ::testing::StartsWith("SubmitHighScore == "),
+                                              ::testing::StartsWith("ChangeDisPlayName == "))))
       << Describe(r);
   EXPECT_THAT(r.errors, ::testing::Contains(::testing::StartsWith("SubmitHighScore == UpdateStatistics: ")))
       << "the game's score beat the stored best of 7: " << Describe(r);
   EXPECT_EQ(StoredData(), stored) << "nothing of what the backend holds was written over";
-  // The game went on with the stored profile: its language and tips flag, and the new best in memory.
-  EXPECT_THAT(r.profile,
-              AllOf(HasSubstr("\"语言枚举\":2,\"玩过\":true,\"最好成绩\":" + std::to_string(r.rows))));
+  // The game went on with the stored profile: its language and tips flag, the name the backend holds (the
+  // refused rename gave way to it), and the new best in memory.
+  EXPECT_THAT(r.profile, HasSubstr("{\"DisplayName\":\"Before\",\"语言枚举\":2,\"玩过\":true,\"最好成绩\":" +
+                                   std::to_string(r.rows)));
 }
 
 TEST_F(DeadBackend, ABackendThatNeverAnswersAgainLeavesTheGameToPlayOn) {

@@ -196,7 +196,7 @@ GameRecord Autoplayer::Play() {
     Decide();
     engine_->RunFrame();
     if (std::getenv("CV_AUTOPLAY_TRACE") && engine_->FrameCount() % 2000 == 0) {
-      炮台* t = 炮台::Instance.Get();
+      炮台* t = 炮台::Instance();
       std::string skills;
       float minD = 1e9f, maxD = -1e9f;
       if (t) {
@@ -215,7 +215,7 @@ GameRecord Autoplayer::Play() {
                    "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d dur %g..%g tpl a%d "
                    "s%d d%g n%d [%s]\n",
                    (unsigned long long)engine_->FrameCount(), record_.volleys, t ? t->小球s.size() : 0,
-                   方块生成器::Instance ? 方块生成器::Instance->num : -1, defeats_, log_->Lines().size(),
+                   方块生成器::Instance() ? 方块生成器::Instance()->num : -1, defeats_, log_->Lines().size(),
                    Root("AdvertPanel") != nullptr, minD, maxD, t ? t->小球属性.攻击力 : 0,
                    t ? t->小球属性.速度 : 0, t ? t->小球属性.持续时间 : 0.f, t ? t->小球个数 : 0,
                    skills.c_str());
@@ -275,7 +275,7 @@ Autoplayer::Step Autoplayer::OnStartScreen() {
   if (!Shown(panel)) return Step::Wait;
   if (gaveUp_) {
     // Back where the game began: the game is over.
-    BackendManager* backend = BackendManager::Instance.Get();
+    BackendManager* backend = BackendManager::Instance();
     if (backend && backend->UserData) {
       record_.profile = backend->UserData->ToJson();
       Hash(static_cast<uint64_t>(backend->UserData->最好成绩));
@@ -393,7 +393,7 @@ Autoplayer::Step Autoplayer::OnDefeat(GameObject& defeat) {
   GameObject* giveUp = At(&defeat, "Card/GiveUp");
   if (!giveUp) return Step::Wait;
   // The state the game ended in, read before the give-up takes it away.
-  if (炮台* turret = 炮台::Instance.Get()) {
+  if (炮台* turret = 炮台::Instance()) {
     Hash(static_cast<uint64_t>(turret->小球属性.攻击力));
     Hash(static_cast<uint64_t>(turret->小球属性.速度));
     Hash(FloatBits(turret->小球属性.持续时间));
@@ -401,7 +401,7 @@ Autoplayer::Step Autoplayer::OnDefeat(GameObject& defeat) {
     Hash(static_cast<uint64_t>(turret->Level));
     Hash(turret->小球属性.SkillBases ? turret->小球属性.SkillBases->size() : 0);
   }
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) record_.rows = spawner->num;
+  if (方块生成器* spawner = 方块生成器::Instance()) record_.rows = spawner->num;
   Hash(static_cast<uint64_t>(record_.rows));
   if (!Tap(*giveUp)) return Step::Wait;
   gaveUp_ = true;
@@ -436,7 +436,7 @@ Autoplayer::Step Autoplayer::OnAdvert(GameObject& panel) {
 }
 
 Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return Step::Wait;
   bool flying = !turret->小球s.empty();
   const int64_t frame = static_cast<int64_t>(engine_->FrameCount());
@@ -456,7 +456,7 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
     if (flown > kRunawayVolleySeconds || longest > kRunawayVolleySeconds ||
         turret->小球s.size() > kRunawayBalls) {
       record_.runaway = true;
-      if (方块生成器* spawner = 方块生成器::Instance.Get()) record_.rows = spawner->num;
+      if (方块生成器* spawner = 方块生成器::Instance()) record_.rows = spawner->num;
     }
     // Waiting on flying balls is progress of the game's own.
     lastProgress_ = frame;

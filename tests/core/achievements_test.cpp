@@ -5,8 +5,8 @@
 
 #include "core/achievements_data.h"
 #include "core/config_manager.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "online/backend_manager.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets/prefab.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/audio/audio.h"
 #include "engine/loop/harness.h"
 #include "engine/render/render.h"
@@ -25,7 +25,8 @@ class Palette : public Asset {
   std::shared_ptr<Sprite> icon;
 };
 CV_ASSET(Palette) {
-  f("colors", &Palette::colors)("icon", &Palette::icon);
+  f.Field("colors", &Palette::colors);
+  f.Field("icon", &Palette::icon);
 }
 
 class Painter : public Component {
@@ -34,7 +35,8 @@ class Painter : public Component {
   Handle<GameObject> spawn;
 };
 CV_COMPONENT(Painter) {
-  f("palette", &Painter::palette)("spawn", &Painter::spawn);
+  f.Field("palette", &Painter::palette);
+  f.Field("spawn", &Painter::spawn);
 }
 
 void WriteFile(const fs::path& p, const std::string& text) {
@@ -80,6 +82,19 @@ class AssetsTest : public ::testing::TestWithParam<bool> {
   fs::path root;
   Harness h{1};
 };
+
+// A window waits for these results before it shows: the frame loop must know they are coming, in both modes.
+TEST_P(AssetsTest, TheFrameLoopAwaitsAResultUntilTheLoadHasCompleted) {
+  Engine& engine = h.GetEngine();
+  EXPECT_FALSE(engine.AwaitingResults());
+  AssetRequest r = AssetCatalog::LoadAsync("prefabs/field.json");
+  EXPECT_TRUE(engine.AwaitingResults());
+  ASSERT_TRUE(Finish(r));
+  ASSERT_EQ(r.GetStatus(), AssetRequest::Status::Succeeded);
+  // Whatever the load posted has run by the frame after its completion.
+  h.Step(1);
+  EXPECT_FALSE(engine.AwaitingResults());
+}
 
 TEST_P(AssetsTest, LoadsAPrefabWithItsDependenciesAndCallsBackInALaterFrame) {
   std::vector<float> fractions;

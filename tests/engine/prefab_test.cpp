@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/scene/event.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/scene/layers.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/render.h"
+#include "engine/scene/event.h"
+#include "engine/scene/layers.h"
 
 using namespace engine;
 
@@ -44,13 +44,28 @@ class Holder : public Component {
   void Press() { ++pressed; }
 };
 
-CV_STRUCT(Stats) { f("attack", &Stats::attack)("duration", &Stats::duration)("direction", &Stats::direction); }
-CV_CLASS(Power, Serializable) { f("level", &Power::level); }
-CV_CLASS(Boost, Power) { f("factor", &Boost::factor); }
+CV_STRUCT(Stats) {
+  f.Field("attack", &Stats::attack);
+  f.Field("duration", &Stats::duration);
+  f.Field("direction", &Stats::direction);
+}
+CV_CLASS(Power, Serializable) {
+  f.Field("level", &Power::level);
+}
+CV_CLASS(Boost, Power) {
+  f.Field("factor", &Boost::factor);
+}
 CV_COMPONENT(Holder) {
-  f("count", &Holder::count)("label", &Holder::label)("stats", &Holder::stats)("numbers", &Holder::numbers)(
-      "names", &Holder::names)("other", &Holder::other)("renderer", &Holder::renderer)("power", &Holder::power)(
-      "powers", &Holder::powers)("clicked", &Holder::clicked);
+  f.Field("count", &Holder::count);
+  f.Field("label", &Holder::label);
+  f.Field("stats", &Holder::stats);
+  f.Field("numbers", &Holder::numbers);
+  f.Field("names", &Holder::names);
+  f.Field("other", &Holder::other);
+  f.Field("renderer", &Holder::renderer);
+  f.Field("power", &Holder::power);
+  f.Field("powers", &Holder::powers);
+  f.Field("clicked", &Holder::clicked);
   f.Method("Press", &Holder::Press);
 }
 
@@ -187,7 +202,7 @@ TEST_F(PrefabTest, CloneWakesOnlyOnceTheWholeCopyExists) {
     void Awake() override { partnerSeenInAwake = static_cast<bool>(partner); }
   };
   static bool registered = RegisterComponentType<Peer>(
-      "PrefabTestPeer", [](FieldList<Peer>& f) { f("partner", &Peer::partner); });
+      "PrefabTestPeer", [](FieldList<Peer>& f) { f.Field("partner", &Peer::partner); });
   ASSERT_TRUE(registered);
   GameObject* root = Build(
       R"({"components": [{"$type": "PrefabTestPeer", "partner": {"ref": "kid"}}], "children": [{"id": "kid"}]})");
@@ -206,7 +221,10 @@ class Nest : public engine::Serializable {
   std::shared_ptr<Nest> inner;
   int depth = 0;
 };
-CV_CLASS(Nest, engine::Serializable) { f("inner", &Nest::inner)("depth", &Nest::depth); }
+CV_CLASS(Nest, engine::Serializable) {
+  f.Field("inner", &Nest::inner);
+  f.Field("depth", &Nest::depth);
+}
 
 TEST(SerializeCopyTest, RegisteredObjectsNestedAtAnyDepthAreCopiedAnew) {
   auto a = std::make_shared<Nest>();

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/harness.h"
 #include "engine/base/log.h"
+#include "engine/loop/harness.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
 #include "ui_test_scene.h"
@@ -314,6 +314,27 @@ TEST_F(UiRenderTest, TextInChineseKoreanAndRussianIsDrawnInItsRectangle) {
   EXPECT_GT(BrightPixels(p, {20, 480 - 150}, {520, 480 - 70}), 200);
   EXPECT_EQ(BrightPixels(p, {0, 800}, {540, 960}), 0);
   EXPECT_EQ(BrightPixels(p, {0, 0}, {540, 160}), 0);
+}
+
+// A pictograph that the game's font lacks (a player may put one in a name) comes from the colour emoji font,
+// in its own colours, beside the letters; white text alone is grey.
+TEST_F(UiRenderTest, EmojiTheFontLacksAreDrawnInColourFromTheFallbackFont) {
+  Screen::SetSize(540, 960);
+  GameObject* label = MakeRect(scene, "Label", canvas, {.size = {1000, 400}});
+  auto* text = label->AddComponent<Text>();
+  text->text = "A\U0001F525A";
+  text->fontSize = 200;
+  Picture p = Screenshot::Render();
+  int coloured = 0;
+  for (int y = 380; y < 580; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      Color32 c = p.At(x, y);
+      coloured += c.r > 120 && c.r > c.b + 60;
+    }
+  }
+  // The flame is orange and red; the letters beside it are white.
+  EXPECT_GT(coloured, 500);
+  EXPECT_GT(BrightPixels(p, {20, 380}, {160, 580}), 100) << "the first letter";
 }
 
 TEST_F(UiRenderTest, BlockLifeTextIsDrawnOnItsObject) {

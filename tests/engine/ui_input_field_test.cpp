@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/event_system.h"
-#include "engine/loop/harness.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
-#include "engine/assets/prefab.h"
+#include "engine/loop/harness.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "ui_test_scene.h"
 

@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ui/event_system.h"
 #include "engine/loop/harness.h"
-#include "engine/ui/ui.h"
 #include "engine/platform/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 #include "test_names.h"
 #include "ui_test_scene.h"
 
@@ -136,6 +136,43 @@ TEST_F(ListTest, StacksRowsInChildOrderLeavingHiddenOnesOut) {
   EXPECT_FLOAT_EQ(Top(rows[9]), top - 5);
 }
 
+// A strip of 110-unit cells stacked from the left in a 400-unit viewport that scrolls sideways.
+TEST_F(LayoutTest, HorizontalListStacksFromTheLeftAndScrollsSideways) {
+  GameObject* view = MakeImage(scene, "View", canvas, {.size = {400, 120}});
+  view->AddComponent<Mask>();
+  GameObject* strip = MakeRect(
+      scene, "Strip", view, {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .size = {0, 0}, .pivot = {0, 0.5f}});
+  auto* layout = strip->AddComponent<ListLayout>();
+  layout->horizontal = true;
+  layout->controlChildWidth = false;
+  layout->paddingLeft = 5;
+  layout->paddingTop = 5;
+  layout->spacing = 10;
+  std::vector<GameObject*> cells;
+  for (int i = 0; i < 6; ++i) cells.push_back(MakeImage(scene, "Cell", strip, {.size = {110, 110}}));
+  auto* scrollView = view->AddComponent<ScrollRect>();
+  scrollView->content = strip->GetComponent<RectTransform>();
+  scrollView->horizontal = true;
+  scrollView->vertical = false;
+
+  // The view spans x 340..740 and y 900..1020 on the 1080 x 1920 screen.
+  ExpectBox(cells[0], {345, 905, 455, 1015});
+  ExpectBox(cells[1], {465, 905, 575, 1015});
+  cells[1]->SetActive(false);
+  ExpectBox(cells[2], {465, 905, 575, 1015});
+  cells[1]->SetActive(true);
+  // Six cells and five gaps with the left padding: the strip's own width.
+  EXPECT_FLOAT_EQ(layout->ContentHeight(), 5 + 6 * 110 + 5 * 10);
+  EXPECT_FLOAT_EQ(strip->GetComponent<RectTransform>()->RectSize().x, 715);
+
+  // Dragging left shows the last cells; the strip stops with its right end at the view's right edge.
+  PointerEventData drag;
+  drag.delta = {-1000, 300};
+  scrollView->OnDrag(drag);
+  EXPECT_NEAR(ScreenBox(strip).x1, 740, 1e-2f);
+  EXPECT_NEAR(ScreenBox(strip).y0, 900, 1e-2f);
+}
+
 TEST_F(ListTest, NormalisedPositionRunsFromTopToBottom) {
   // Content 5 + 1000 + 90 = 1095 tall in a 400 viewport: 695 hidden.
   EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
@@ -194,6 +231,64 @@ TEST_F(LayoutTest, ResizeTellsActiveHandlersAndTheCanvasFollows) {
   ExpectBox(full, {0, 0, 720, 1600});
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, 1080);
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().y, 2400);
+}
+
+}  // namespace
+
+namespace {
+
+// A label measured with the game's own font, on a 540 x 960 screen (canvas units are two pixels).
+class TextFitTest : public LayoutTest {
+ protected:
+  TextFitTest() { Screen::SetSize(540, 960); }
+  Text* Label(const std::string& text, Vec2 size, bool wrap) {
+    GameObject* go = MakeRect(scene, "Label", canvas, {.size = size});
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = 48;
+    t->wrap = wrap;
+    return t;
+  }
+};
+
+TEST_F(TextFitTest, ReportsLinesThatReachBeyondTheRectangle) {
+  Text* t = Label("Each level up lets you choose an item", {300, 80}, true);
+  TextFit visible = t->Fit();
+  ASSERT_TRUE(visible.laidOut);
+  EXPECT_TRUE(visible.overflows);
+  EXPECT_GT(visible.lineCount, 1);
+  EXPECT_EQ(visible.fontSize, 48);
+
+  t->bestFit = true;
+  t->minFontSize = 24;
+  t->GetGameObject().GetComponent<RectTransform>()->sizeDelta = {300, 200};
+  TextFit fitted = t->Fit();
+  EXPECT_FALSE(fitted.overflows);
+  EXPECT_LT(fitted.fontSize, 48);
+  EXPECT_GE(fitted.fontSize, 24);
+  // The drawn lines stay inside the rectangle on the screen.
+  auto corners = t->GetGameObject().GetComponent<RectTransform>()->ScreenCorners();
+  EXPECT_GE(fitted.screenBounds[0], corners[0].x - 0.5f);
+  EXPECT_LE(fitted.screenBounds[2], corners[2].x + 0.5f);
+  EXPECT_GE(fitted.screenBounds[1], corners[0].y - 0.5f);
+  EXPECT_LE(fitted.screenBounds[3], corners[2].y + 0.5f);
+}
+
+TEST_F(TextFitTest, AOneLineLabelEndsACutNameWithAnEllipsis) {
+  Text* t = Label("Длинноеимяигрокаизроссии", {300, 80}, false);
+  t->overflow = TextOverflow::Ellipsis;
+  TextFit fit = t->Fit();
+  EXPECT_TRUE(fit.ellipsized);
+  EXPECT_FALSE(fit.overflows);
+  EXPECT_EQ(fit.lineCount, 1);
+  EXPECT_EQ(fit.shown.substr(fit.shown.size() - 3), "\u2026");
+  EXPECT_EQ(fit.shown.rfind("Длин", 0), 0u);
+}
+
+TEST_F(TextFitTest, OutsideACanvasThereIsNothingToLayOut) {
+  GameObject* go = scene.CreateGameObject("Loose");
+  go->AddComponent<RectTransform>();
+  EXPECT_FALSE(go->AddComponent<Text>()->Fit().laidOut);
 }
 
 }  // namespace

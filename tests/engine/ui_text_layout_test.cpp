@@ -180,6 +180,176 @@ TEST_F(TextLayoutTest, EmptyLinesKeepTheirHeightAndTheCaretFollowsTheText) {
   EXPECT_FLOAT_EQ(b.caretTop, 100);
 }
 
+// Fitting a label to its box, with the stand-in font: at s pixels a character is s / 2 wide, a line 1.25 s
+// tall.
+struct FitCase {
+  const char* name;
+  const char* text;
+  bool wrap;
+  bool bestFit;
+  int minFontSize;
+  bool ellipsis;
+  float boxW, boxH;
+  int expectedSize;
+  std::vector<std::string> expectedLines;
+  bool overflows;
+  bool ellipsized;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TextFitting : public ::testing::TestWithParam<FitCase> {
+ protected:
+  FixedFont font;
+};
+
+TEST_P(TextFitting, ShrinksCutsAndReports) {
+  const FitCase& c = GetParam();
+  TextStyle style;
+  style.text = c.text;
+  style.fontSize = 40;
+  style.wrap = c.wrap;
+  style.bestFit = c.bestFit;
+  style.minFontSize = c.minFontSize;
+  style.ellipsis = c.ellipsis;
+  style.alignment = TextAnchor::UpperLeft;
+  FittedText fit = TextLayout::Fit(style, font, 1, c.boxW, c.boxH);
+  std::vector<std::string> lines;
+  for (const TextLine& line : fit.block.lines) {
+    std::string text;
+    for (const TextRun& run : line.runs) text += run.text;
+    lines.push_back(text);
+  }
+  EXPECT_EQ(fit.fontSize, c.expectedSize);
+  EXPECT_EQ(lines, c.expectedLines);
+  EXPECT_EQ(fit.overflows, c.overflows);
+  EXPECT_EQ(fit.ellipsized, c.ellipsized);
+  EXPECT_FALSE(fit.brokeWord);
+  // A second layout of the same label in the same box chooses the same size.
+  EXPECT_EQ(TextLayout::Fit(style, font, 1, c.boxW, c.boxH).fontSize, c.expectedSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, TextFitting,
+    ::testing::Values(
+        FitCase{
+            "FittingTextKeepsItsSize", "hello", true, true, 24, true, 200, 100, 40, {"hello"}, false, false},
+        // Three lines at 40; "hello world" takes one 200-pixel line from 36 down, and two lines fit 100.
+        FitCase{"BestFitTakesTheLargestSizeThatFits",
+                "hello world again",
+                true,
+                true,
+                24,
+                false,
+                200,
+                100,
+                36,
+                {"hello world", "again"},
+                false,
+                false},
+        // At 40 the word would break between its letters; at 30 it takes the whole line.
+        FitCase{"BestFitShrinksRatherThanBreakAWord",
+                "abcdefghij",
+                true,
+                true,
+                24,
+                false,
+                150,
+                200,
+                30,
+                {"abcdefghij"},
+                false,
+                false},
+        FitCase{"BestFitStopsAtTheMinimumAndReportsTheOverflow",
+                "hello world again",
+                true,
+                true,
+                38,
+                false,
+                200,
+                100,
+                38,
+                {"hello", "world", "again"},
+                true,
+                false},
+        FitCase{"VisibleOverflowKeepsEveryLine",
+                "one two three four",
+                true,
+                false,
+                24,
+                false,
+                130,
+                100,
+                40,
+                {"one", "two", "three", "four"},
+                true,
+                false},
+        FitCase{"EllipsisEndsAOneLineLabel",
+                "abcdefghij",
+                false,
+                false,
+                24,
+                true,
+                130,
+                60,
+                40,
+                {"abcde\u2026"},
+                false,
+                true},
+        FitCase{"EllipsisDropsTheLinesBelowTheBox",
+                "one two three four",
+                true,
+                false,
+                24,
+                true,
+                130,
+                100,
+                40,
+                {"one", "two\u2026"},
+                false,
+                true},
+        // 25 characters take 300 pixels at the minimum of 24; fifteen and the ellipsis take 192.
+        FitCase{"BestFitThenEllipsisForALongName",
+                "abcdefghijklmnopqrstuvwxy",
+                false,
+                true,
+                24,
+                true,
+                200,
+                60,
+                24,
+                {"abcdefghijklmno\u2026"},
+                false,
+                true}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(TextLayoutTest, BestFitNeverTakesASizeTagBelowTheMinimum) {
+  TextStyle style;
+  style.text = "120<br><size=-20>RGB(1,2,3)</size>";
+  style.fontSize = 48;
+  style.bestFit = true;
+  style.minFontSize = 24;
+  // Nothing fits a box this small; the tag's run would pass below 24 from base 43 on.
+  FittedText fit = TextLayout::Fit(style, font, 1, 40, 20);
+  EXPECT_EQ(fit.fontSize, 44);
+  EXPECT_FLOAT_EQ(fit.smallestSize, 24);
+  EXPECT_TRUE(fit.overflows);
+}
+
+TEST_F(TextLayoutTest, BestFitWorksInCanvasUnitsOnAScaledCanvas) {
+  TextStyle style;
+  style.text = "hello world again";
+  style.bestFit = true;
+  style.minFontSize = 24;
+  // The box of the first fitting case on a canvas drawn at half size: the same size in units fits.
+  FittedText fit = TextLayout::Fit(style, font, 0.5f, 100, 50);
+  EXPECT_EQ(fit.fontSize, 36);
+  EXPECT_EQ(fit.block.lines.size(), 2u);
+  EXPECT_FALSE(fit.overflows);
+}
+
 TEST(Utf8Edit, PopBackRemovesOneCodePoint) {
   std::string s = "Añ名한";
   Utf8::PopBack(s);

@@ -23,6 +23,7 @@ struct LifeRow {
   int life;
 };
 
+// Lives computed by hand from the formula, one row per stage of a game.
 const LifeRow kLifeTable[] = {
     {1, 0, 1, 3, 1, 10, 20.f, 2, 5},
     {16, 40, 2, 6, 3, 4, 7.f, 1, 81},
@@ -69,7 +70,7 @@ class SpawnerTest : public GameplayTest {
   方块生成器* spawner;
 };
 
-TEST_F(SpawnerTest, TheLifeFormulaGivesTheWorkedRows) {
+TEST_F(SpawnerTest, TheLifeFormulaGivesTheLivesOfTheTable) {
   for (const LifeRow& r : kLifeTable) {
     EXPECT_EQ(
         方块生成器::CubeLife(r.num, r.最大伤害, r.小球个数, r.AllDamage, r.Level, r.速度, r.持续时间, r.a),
@@ -78,7 +79,7 @@ TEST_F(SpawnerTest, TheLifeFormulaGivesTheWorkedRows) {
   }
 }
 
-TEST_F(SpawnerTest, ARowSpawnDrawsRThenAThenTheTintAndGivesTheWorkedLives) {
+TEST_F(SpawnerTest, ARowSpawnDrawsRThenAThenTheTintAndGivesTheLivesOfTheTable) {
   for (const LifeRow& r : kLifeTable) {
     SCOPED_TRACE("row " + std::to_string(r.num));
     EventManager::DispatchEvent("放弃");

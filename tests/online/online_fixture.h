@@ -25,6 +25,7 @@
 #include "gameplay/turret.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 namespace online_test {
 
@@ -69,9 +70,12 @@ class RecordingTransport final : public BackendTransport {
 class OnlineTest : public ::testing::Test {
  protected:
   OnlineTest() : OnlineTest(":memory:") {}
-  /// The backend on a database file instead of in memory.
+  /// The backend on a database file instead of in memory; in memory it is the test backend, embedded or a
+  /// server of its own.
   explicit OnlineTest(const std::string& database)
-      : recorder(std::make_shared<RecordingTransport>(MakeInProcessTransport(database, /*worker=*/false))) {
+      : recorder(std::make_shared<RecordingTransport>(
+            database == ":memory:" ? cv_test::MakeTestBackend()
+                                   : MakeInProcessTransport(database, /*worker=*/false))) {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_TEST_DATA, /*threaded=*/false});
     Settings::Reset();
@@ -169,8 +173,7 @@ class OnlineTest : public ::testing::Test {
   }
 
   Harness h{1, 1.f / 64};
-  std::shared_ptr<RecordingTransport> recorder =
-      std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
+  std::shared_ptr<RecordingTransport> recorder;
   BackendClient& client = BackendClient::Use(recorder);
 };
 

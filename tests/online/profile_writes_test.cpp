@@ -42,7 +42,11 @@ TEST_F(ProfileWrites, PlayerDataGoesOutAsOneKeyWithItsTextAndPermission) {
 struct NameCase {
   const char* name;
   std::string displayName;
-  bool accepted;
+  /// The service's reason in the error line; empty when the backend accepts the name.
+  std::string refusal;
+  /// The name the backend stores when it accepts, if not the one sent.
+  std::string stored = {};
+  std::string Kept() const { return stored.empty() ? displayName : stored; }
 };
 void PrintTo(const NameCase& c, std::ostream* os) {
   *os << c.name;
@@ -50,22 +54,32 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 
 class DisplayName : public ProfileWrites, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(DisplayName, ThePlayerKeepsTheNameTheBackendOnlyWhenItAccepts) {
+TEST_P(DisplayName, AnAcceptedNameStaysAndARefusedOneGivesWayToTheNameTheBackendHolds) {
   Player other = OtherPlayer("profile-name-other-device");
   bool named = false;
   other.client->UpdateUserTitleDisplayName(
       "已经有人用", [&](const std::string&) { named = true; }, nullptr);
   ASSERT_TRUE(h.StepUntil([&] { return named; }, 10));
+  // A new player's name is the backend identifier, which the login gave the backend too.
   const std::string before = service->UserData->DisplayName;
+  const bool accepted = GetParam().refusal.empty();
 
   LogCapture log;
-  service->ChangeDisPlayName(GetParam().displayName);
-  EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName) << "at once, whatever the answer";
+  std::vector<std::string> putBack;
+  service->ChangeDisPlayName(GetParam().displayName,
+                             [&](const std::string& held) { putBack.push_back(held); });
+  EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName) << "at once, before the answer";
   h.Step(3);
-  EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName);
-  EXPECT_THAT(log.Errors(), IsEmpty()) << "a refused name is not reported";
-  EXPECT_EQ(log.Infos(),
-            GetParam().accepted ? std::vector<std::string>{"修改用户名成功"} : std::vector<std::string>{});
+  EXPECT_EQ(service->UserData->DisplayName, accepted ? GetParam().Kept() : before);
+  if (accepted) {
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    EXPECT_THAT(log.Infos(), ElementsAre("修改用户名成功"));
+    EXPECT_THAT(putBack, IsEmpty());
+  } else {
+    EXPECT_THAT(log.Errors(), ElementsAre("ChangeDisPlayName == UpdateDisplayName: " + GetParam().refusal));
+    EXPECT_THAT(log.Infos(), IsEmpty());
+    EXPECT_THAT(putBack, ElementsAre(before));
+  }
   EXPECT_THAT(recorder->Of("UpdateUserData"), IsEmpty()) << "the profile goes with its next save";
 
   // The title display name, as a fresh login of the same device sees it.
@@ -75,14 +89,50 @@ TEST_P(DisplayName, ThePlayerKeepsTheNameTheBackendOnlyWhenItAccepts) {
   again.LoginWithDeviceId(
       "profile-writes-device", false, [&](const LoginResult& r) { title = r.ProfileDisplayName; }, nullptr);
   ASSERT_TRUE(h.StepUntil([&] { return !title.empty(); }, 10));
-  EXPECT_EQ(title, GetParam().accepted ? GetParam().displayName : before);
+  EXPECT_EQ(title, service->UserData->DisplayName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DisplayName,
-                         ::testing::Values(NameCase{"Accepted", "新的名字", true},
-                                           NameCase{"TooShort", "ab", false},
-                                           NameCase{"TakenByAnother", "已经有人用", false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, DisplayName,
+    ::testing::Values(NameCase{"Accepted", "新的名字", ""}, NameCase{"ThreeCharacters", "Ana", ""},
+                      NameCase{"TwentyFiveCharacters", "abcdefghijklmnopqrstuvwxy", ""},
+                      NameCase{"SurroundingSpacesTrimmed", "  Zoé Martin ", "", "Zoé Martin"},
+                      NameCase{"TooShort", "ab",
+                               "InvalidParams: a display name must be 3 to 25 characters long"},
+                      NameCase{"TooLong", "abcdefghijklmnopqrstuvwxyz",
+                               "InvalidParams: a display name must be 3 to 25 characters long"},
+                      NameCase{"TakenByAnother", "已经有人用",
+                               "NameNotAvailable: another player of this title already uses that name"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ProfileWrites, OnlyTheAnswerToTheLatestRenamePutsANameBack) {
+  LogCapture log;
+  // Refused, then accepted before the refusal arrives: the accepted name stays.
+  service->ChangeDisPlayName("ab");
+  service->ChangeDisPlayName("Zoé Martin");
+  h.Step(3);
+  EXPECT_EQ(service->UserData->DisplayName, "Zoé Martin");
+  // Accepted, then refused: the backend holds the accepted one, which comes back.
+  service->ChangeDisPlayName("Ana");
+  service->ChangeDisPlayName("x");
+  h.Step(3);
+  EXPECT_EQ(service->UserData->DisplayName, "Ana");
+  EXPECT_THAT(log.Errors(), SizeIs(2));
+}
+
+TEST_F(ProfileWrites, ARefusedRenameOfAReturningPlayerBringsBackTheNameTheLoginReported) {
+  service->ChangeDisPlayName("老玩家");
+  h.Step(3);
+  // The next run: the login reports the backend's name, whatever the stored profile says.
+  Destroy(&service->GetGameObject());
+  h.Step(1);
+  BackendManager* next = LogIn("profile-writes-device");
+  h.Step(3);
+  next->UserData->DisplayName = "stored elsewhere";
+  next->ChangeDisPlayName("no");
+  h.Step(3);
+  EXPECT_EQ(next->UserData->DisplayName, "老玩家");
+}
 
 TEST_F(ProfileWrites, AHighScoreSendsTheStatisticThenThePublicRunColourAndSetsTheColourAtOnce) {
   MakeGameScene(300, 7, 15.6f);

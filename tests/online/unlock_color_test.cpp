@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/assets.h"
+#include "engine/ui/contrast.h"
 #include "gameplay/game_manager.h"
 #include "online_fixture.h"
 #include "test_names.h"
@@ -205,7 +207,7 @@ TEST_P(UnlockThenGiveUp, TheRestOfTheSequenceFindsNoPromptAndDoesNothing) {
   LogCapture log;
   Destroy(&turret->GetTransform().Parent()->GetGameObject());
   StepSeconds(4);
-  EXPECT_FALSE(炮台::Instance);
+  EXPECT_FALSE(炮台::Instance());
   EXPECT_THAT(log.Errors(), IsEmpty());
   EXPECT_EQ(GameManager::Instance()->新解锁颜色, 1);
   EXPECT_THAT(service->已经解锁的颜色, ElementsAre(1));
@@ -217,6 +219,38 @@ INSTANTIATE_TEST_SUITE_P(Moments, UnlockThenGiveUp, ::testing::Values(0.1f, 1.f,
                          [](const ::testing::TestParamInfo<float>& tp) {
                            return "After" + test_names::Number(tp.param) + "Seconds";
                          });
+
+}  // namespace
+}  // namespace online_test
+
+namespace online_test {
+namespace {
+
+// The prompt's name is drawn dark on a light colour and light on a dark one, readable on every colour of the
+// game's own achievement table as on the extremes.
+TEST_F(UnlockColorTest, ThePromptsTextContrastsWithEveryUnlockedColour) {
+  AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
+  auto authored =
+      std::dynamic_pointer_cast<AchievementsData>(AssetCatalog::LoadNow("tables/achievements.json"));
+  ASSERT_TRUE(authored);
+  std::vector<AchievementsStruct> colours = authored->AchievementsConfigs;
+  colours.push_back(Colour(255, 255, 255, {{语言枚举::English, "White"}}));
+  colours.push_back(Colour(255, 230, 60, {{语言枚举::English, "Yellow"}}));
+  colours.push_back(Colour(0, 0, 0, {{语言枚举::English, "Black"}}));
+  table = MakeColourTable(colours);
+  turret = MakeGameScene(0, 0, 0);
+  service->UserData->语言枚举 = 语言枚举::English;
+  for (const AchievementsStruct& colour : colours) {
+    const Color32 c = colour.Color;
+    service->UnlockColor(c.r, c.g, c.b);
+    Color background = Prompt()->GetComponent<Image>()->color;
+    Color text = Prompt()->GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()->color;
+    EXPECT_GE(Contrast::Ratio(text, background), 4.5f)
+        << colour.Names.at(语言枚举::English) << " (" << int(c.r) << "," << int(c.g) << "," << int(c.b)
+        << ")";
+  }
+  EXPECT_EQ(service->已经解锁的颜色.size(), colours.size()) << "every colour of the table unlocked once";
+}
 
 }  // namespace
 }  // namespace online_test

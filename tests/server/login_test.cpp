@@ -90,7 +90,7 @@ TEST_F(LoginTest, IdentifiersMustBeShortPrintableAsciiWithoutSpaces) {
 
 TEST_F(LoginTest, TicketExpiresADayAfterLogin) {
   LoginResult login = Login("device-1a2b3c");
-  clock_.Advance(GameService::kSessionLifetime - std::chrono::milliseconds(1));
+  clock_.Advance(GameServiceOptions{}.sessionLifetime - std::chrono::milliseconds(1));
   EXPECT_TRUE(service_->GetUserData(login.sessionTicket, std::nullopt, std::nullopt));
   clock_.Advance(std::chrono::milliseconds(1));
   EXPECT_EQ(Outcome(service_->GetUserData(login.sessionTicket, std::nullopt, std::nullopt)),

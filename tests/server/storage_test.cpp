@@ -181,6 +181,50 @@ TEST_F(StorageTest, StorageFailureIsAnInternalErrorWithOneLogLineAndNoSecrets) {
   EXPECT_TRUE(service->UpdateStatistics(ticket, {{"score", 3}}));
 }
 
+// A database of the first layout compared names by ASCII case alone; its names keep working after the open
+// that brings it to the current layout, and the earlier of two look-alikes keeps the name for itself.
+TEST_F(StorageTest, NamesStoredUnderTheFirstLayoutKeepWorking) {
+  std::string first, second, hidden;
+  {
+    std::unique_ptr<GameService> service = OpenService();
+    ASSERT_TRUE(service);
+    first = service->LoginWithDevice(kTitle, "device-first", true).Value().sessionTicket;
+    clock_.Advance(std::chrono::seconds(1));
+    second = service->LoginWithDevice(kTitle, "device-second", true).Value().sessionTicket;
+    clock_.Advance(std::chrono::seconds(1));
+    hidden = service->LoginWithDevice(kTitle, "device-hidden", true).Value().sessionTicket;
+  }
+  // Back to the first layout, with names that it accepted as different.
+  Sql(path_,
+      "DROP INDEX players_name_key; ALTER TABLE players DROP COLUMN name_key;"
+      "CREATE UNIQUE INDEX players_display_name ON players (title_id, display_name COLLATE NOCASE)"
+      "  WHERE display_name <> '';"
+      "UPDATE players SET display_name = 'Jäger' WHERE created_at = (SELECT MIN(created_at) FROM players);"
+      "UPDATE players SET display_name = 'JÄGER' WHERE created_at = (SELECT MIN(created_at) + 1000 FROM "
+      "players);"
+      "UPDATE players SET display_name = 'Pla\u200Byer' WHERE display_name = '';"
+      "PRAGMA user_version = 1;");
+  std::unique_ptr<GameService> service = OpenService();
+  ASSERT_TRUE(service);
+  auto NameOf = [&](const char* device) {
+    Result<LoginResult> login = service->LoginWithDevice(kTitle, device, false);
+    return login && login.Value().profile ? login.Value().profile->displayName : std::string("<none>");
+  };
+  EXPECT_EQ(NameOf("device-first"), "Jäger");
+  EXPECT_EQ(NameOf("device-second"), "JÄGER");
+  EXPECT_EQ(NameOf("device-hidden"), "Pla\xE2\x80\x8Byer");
+  // The earlier player keeps the name: a newcomer cannot take it in any form, and its owner may rewrite it.
+  std::string newcomer = service->LoginWithDevice(kTitle, "device-new", true).Value().sessionTicket;
+  EXPECT_EQ(Outcome(service->UpdateDisplayName(newcomer, "jäger")), "NameNotAvailable");
+  EXPECT_TRUE(service->UpdateDisplayName(first, "JÄGER"));
+  EXPECT_EQ(Outcome(service->UpdateDisplayName(second, "Jäger")), "NameNotAvailable");
+  EXPECT_TRUE(service->UpdateDisplayName(second, "Jäger Zwei"));
+  // A stored name with a character that is refused today still holds the name it looks like.
+  EXPECT_EQ(Outcome(service->UpdateDisplayName(newcomer, "Player")), "NameNotAvailable");
+  EXPECT_TRUE(service->UpdateDisplayName(hidden, "Hidden One"));
+  EXPECT_TRUE(service->UpdateDisplayName(newcomer, "Player"));
+}
+
 TEST_F(StorageTest, ConcurrentCallsAllLand) {
   std::unique_ptr<GameService> service = OpenService();
   ASSERT_TRUE(service);

@@ -202,9 +202,9 @@ TEST_F(DisplayNameTest, LengthCountsCharactersAndControlsAreRefused) {
   };
   std::string current = "Alice";
   for (const Case& c : cases) {
-    Result<void> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
+    Result<std::string> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
     EXPECT_EQ(Outcome(update), c.accepted ? "ok" : "InvalidParams") << c.label;
-    if (update) current = c.name;
+    if (update) current = update.Value();
     EXPECT_EQ(NameOf("device-alice"), current) << c.label;
   }
 }
@@ -227,6 +227,87 @@ TEST_F(DisplayNameTest, ANameIsUniqueWithinTheTitleIgnoringAsciiCase) {
 TEST_F(DisplayNameTest, AnotherTitleMayReuseAName) {
   LoginResult elsewhere = Login("device-carol", "CV02");
   EXPECT_TRUE(service_->UpdateDisplayName(elsewhere.sessionTicket, "Alice"));
+}
+
+}  // namespace
+}  // namespace server
+
+namespace server {
+namespace {
+
+// Names that look alike on the leaderboard are one name, whichever of the two comes first.
+struct LookAlike {
+  const char* label;
+  std::string first;
+  std::string second;
+};
+
+class LookAlikeNames : public DisplayNameTest, public ::testing::WithParamInterface<LookAlike> {};
+
+TEST_P(LookAlikeNames, TheSecondIsNotAvailable) {
+  const LookAlike& pair = GetParam();
+  ASSERT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, pair.first));
+  Result<std::string> second = service_->UpdateDisplayName(bob_.sessionTicket, pair.second);
+  // A name with an invisible character is refused for itself; any other look-alike is taken.
+  EXPECT_NE(Outcome(second), "ok");
+  EXPECT_EQ(NameOf("device-bob"), "Bob");
+  // The owner may write its own name in another form.
+  EXPECT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, pair.first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LookAlikeNames,
+                         ::testing::Values(LookAlike{"AsciiCase", "Player", "PLAYER"},
+                                           LookAlike{"UmlautCase", "Jäger", "JÄGER"},
+                                           LookAlike{"FullWidth", "Player", "\xEF\xBC\xB0layer"},
+                                           LookAlike{"ComposedAndDecomposed", "Caf\xC3\xA9", "Cafe\xCC\x81"},
+                                           LookAlike{"TrailingSpace", "Player", "Player "},
+                                           LookAlike{"ZeroWidthSpace", "Player", "Pla\xE2\x80\x8Byer"},
+                                           LookAlike{"CyrillicEr", "Player", "\xD0\xA0layer"}),
+                         [](const ::testing::TestParamInfo<LookAlike>& p) { return p.param.label; });
+
+TEST_F(DisplayNameTest, NamesWithoutAVisibleCharacterOrWithHiddenOnesAreRefusedWithTheReason) {
+  struct Case {
+    const char* label;
+    std::string name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"three spaces", "   ", "3 to 25 characters"},
+      {"three ideographic spaces", "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", "3 to 25 characters"},
+      {"zero-width spaces only", "\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B", "format or text-direction"},
+      {"combining marks only", "\xCC\x81\xCC\x81\xCC\x81", "visible character"},
+      {"Hangul fillers only", "\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", "visible character"},
+      {"right-to-left override",
+       "abc\xE2\x80\xAE"
+       "def",
+       "format or text-direction"},
+      {"right-to-left isolate",
+       "abc\xE2\x81\xA7"
+       "def",
+       "format or text-direction"},
+      {"line separator",
+       "abc\xE2\x80\xA8"
+       "def",
+       "control characters"},
+      {"tab inside", "ab\tcd", "control characters"},
+  };
+  for (const Case& c : cases) {
+    Result<std::string> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
+    ASSERT_FALSE(update) << c.label;
+    EXPECT_EQ(update.Error().name, "InvalidParams") << c.label;
+    EXPECT_NE(update.Error().message.find(c.reason), std::string::npos)
+        << c.label << ": " << update.Error().message;
+    EXPECT_EQ(NameOf("device-alice"), "Alice") << c.label;
+  }
+}
+
+TEST_F(DisplayNameTest, WhiteSpaceAroundTheNameIsTrimmedAndOtherScriptsStayAllowed) {
+  ASSERT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, "  Alice Liddell \xE3\x80\x80"));
+  EXPECT_EQ(NameOf("device-alice"), "Alice Liddell");
+  for (const char* name : {"Игрок", "玩家一号", "플레이어", "Ärger-Kaiser", "عازف"}) {
+    EXPECT_TRUE(service_->UpdateDisplayName(bob_.sessionTicket, name)) << name;
+    EXPECT_EQ(NameOf("device-bob"), name);
+  }
 }
 
 }  // namespace

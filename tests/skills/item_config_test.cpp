@@ -7,10 +7,10 @@
 #include <map>
 
 #include "core/config_manager.h"
-#include "engine/loop/harness.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
-#include "engine/assets/prefab.h"
 #include "engine/base/random.h"
+#include "engine/loop/harness.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ class 测试空技能 : public SkillBase {
   void SkillBody(小球*, const SkillArgs&) override {}
 };
 CV_CLASS(测试空技能, SkillBase) {
-  f("档位", &测试空技能::档位);
+  f.Field("档位", &测试空技能::档位);
 }
 
 class 测试空Data : public SkillData {
@@ -32,7 +32,7 @@ class 测试空Data : public SkillData {
   void Add(const SkillData& b) override { 值 += static_cast<const 测试空Data&>(b).值; }
 };
 CV_CLASS(测试空Data, SkillData) {
-  f("值", &测试空Data::值);
+  f.Field("值", &测试空Data::值);
 }
 
 std::shared_ptr<ItemData> Quality(int q) {

@@ -10,7 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/loop/harness.h"
 #include "engine/base/log.h"
-#include "engine/assets/prefab.h"
+#include "engine/assets/prefab_reader.h"
 #include "skills/attribute/flight_extension.h"
 #include "skills/attribute/slow_start.h"
 #include "skills/block_strike/column_strike.h"

@@ -27,7 +27,7 @@ class 测试加法Data : public SkillData {
   void Add(const SkillData& b) override { 值 += static_cast<const 测试加法Data&>(b).值; }
 };
 CV_CLASS(测试加法Data, SkillData) {
-  f("值", &测试加法Data::值);
+  f.Field("值", &测试加法Data::值);
 }
 
 /// A record of a class derived from another record class: a record of its own.
@@ -43,7 +43,7 @@ class 测试合并技能 : public SkillBase {
 
   void SkillBody(小球*, const SkillArgs&) override {
     测试加法Data d = FunctionLibrary::DeepCopy(_测试加法Data);
-    d.Add(*炮台::Instance->GetSkillData<测试加法Data>());
+    d.Add(*炮台::Instance()->GetSkillData<测试加法Data>());
     working->push_back(d.值);
     ++次数;
   }
@@ -53,7 +53,7 @@ class 测试合并技能 : public SkillBase {
   int 次数 = 5;
 };
 CV_CLASS(测试合并技能, SkillBase) {
-  f("_测试加法Data", &测试合并技能::_测试加法Data);
+  f.Field("_测试加法Data", &测试合并技能::_测试加法Data);
 }
 
 class SkillBaseTest : public ::testing::Test {

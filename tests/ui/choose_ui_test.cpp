@@ -285,10 +285,8 @@ TEST_F(ChooseUITest, AnAttributeOfferForDurationPassesTheTruncatedRunColourToThe
   Turret().小球属性.持续时间 = 20.5f;
   OpenWith(1);
   OfferAttribute(Button(0), 属性类型::持续时间);
-  const bool unlockBuilt = ColourUnlockBuilt();
   Button(0).ChooseItem();
   EXPECT_FLOAT_EQ(Turret().小球属性.持续时间, 21.5f);
-  if (!unlockBuilt) GTEST_SKIP() << "the colour unlock is the declared stub; end-to-end once it is merged";
   // (3, 10, 21) is the table's entry 1: the duration counted in whole units.
   EXPECT_EQ(backend->已经解锁的颜色, std::vector<int>{1});
   EXPECT_EQ(GameManager::Instance()->新解锁颜色, 1);
@@ -300,7 +298,7 @@ TEST_F(ChooseUITest, AnOfferDrawnBeforeTheScreensFirstFrameIsKept) {
   go->AddComponent<ChooseUI>();
   go->SetActive(false);
   Turret().缓存等级 = 1;
-  ChooseUI::Instance->OpenChooseUI();
+  ChooseUI::Instance()->OpenChooseUI();
   ASSERT_TRUE(go->ActiveSelf());
   h.Step(30);
   EXPECT_TRUE(go->ActiveSelf()) << "the offer that spent the level stays up";
@@ -323,9 +321,7 @@ TEST_F(ChooseUIAdvertTest, TheRedrawButtonRedrawsOnlyAfterAFinishedView) {
   OpenWith(2);
   Button(0).InitItemButton(ItemType::小球加一);
   Button(0).TakeOffer();
-  if (!AdvertFrontReady(ShowResult::Skipped)) {
-    GTEST_SKIP() << "the advert front is the declared stub; end-to-end once it is merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAdvertFrontReady(ShowResult::Skipped));
   Choose().AdsRefresh();
   h.Step(3);
   EXPECT_TRUE(Button(0).Chosen()) << "a skipped view gives nothing";
@@ -340,9 +336,7 @@ TEST_F(ChooseUIAdvertTest, TheRedrawButtonRedrawsOnlyAfterAFinishedView) {
 TEST_F(ChooseUIAdvertTest, TheTakeAllButtonTakesEverythingAfterAFinishedView) {
   OpenWith(1);
   for (size_t i = 0; i < 3; ++i) Button(i).InitItemButton(ItemType::小球加一);
-  if (!AdvertFrontReady(ShowResult::Finished)) {
-    GTEST_SKIP() << "the advert front is the declared stub; end-to-end once it is merged";
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeAdvertFrontReady(ShowResult::Finished));
   Tap(*InScene("GetAll"));
   h.Step(3);
   EXPECT_EQ(Turret().小球个数, 4);

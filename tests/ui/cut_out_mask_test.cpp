@@ -1,12 +1,13 @@
 // The cut-out image, authored in a prefab, read back from a rendered frame.
+#include "ui/cut_out_mask.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
 #include "engine/render/screenshot.h"
-#include "ui/cut_out_mask.h"
 
 using namespace engine;
 

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
+#include "core/live_instance.h"
 #include "engine/serialize/serialize.h"
 #include "online/ads_manager.h"
 #include "online/ads_service.h"
+#include "test_server.h"
 
 namespace screens_test {
 
 CV_CLASS(测试技能, SkillBase) {
-  f("强度", &测试技能::强度);
+  f.Field("强度", &测试技能::强度);
 }
 CV_CLASS(测试技能Data, SkillData) {
-  f("强度", &测试技能Data::强度);
+  f.Field("强度", &测试技能Data::强度);
 }
 
 std::shared_ptr<ItemData> MakeItem(const std::string& english, int quality, int strength, int dataStrength) {
@@ -55,14 +57,14 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
   backend->UserData = std::make_shared<UserData>();
   backend->UserData->语言枚举 = 语言枚举::English;
   backend->UserData->玩过 = true;
-  BackendManager::Instance = backend;
+  LiveInstance<BackendManager>::Hold(backend);
   // Whatever the game sends goes to an embedded backend in memory, never to the player's own database.
-  transport = std::make_shared<RecordingTransport>(MakeInProcessTransport(":memory:", /*worker=*/false));
+  transport = std::make_shared<RecordingTransport>(cv_test::MakeTestBackend());
   BackendClient::Use(transport).TitleId = "CHROMAVOLLEY";
 
   items->ItemDatas = {MakeItem("Spark", 1), MakeItem("Storm", 3)};
   achievements->AchievementsConfigs = {
-      {{1, 2, 3, 255}, {{语言枚举::中文, "探针色"}, {语言枚举::English, "Probe"}}},
+      {{1, 2, 3, 255}, {{语言枚举::中文, "另一色"}, {语言枚举::English, "Other colour"}}},
       {{3, 10, 21, 255}, {{语言枚举::中文, "测试色"}, {语言枚举::English, "Test colour"}}}};
 
   GameObject* services = h.GetScene().CreateGameObject("Services");
@@ -76,7 +78,7 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
 }
 
 GameScreensTest::~GameScreensTest() {
-  BackendManager::Instance.Reset();
+  LiveInstance<BackendManager>::Release(backend);
   Settings::Reset();
 }
 
@@ -85,12 +87,12 @@ void GameScreensTest::StartGame() {
   ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->GameSceneObject() != nullptr; }, 400));
   // Past the choice screen's first reopening, 0.1 s after it hid itself.
   h.Step(10);
-  ASSERT_TRUE(炮台::Instance);
-  ASSERT_TRUE(方块生成器::Instance);
-  ASSERT_TRUE(ChooseUI::Instance);
-  ASSERT_TRUE(ItemList::Instance);
-  ASSERT_TRUE(TipsUI::Instance);
-  ASSERT_TRUE(DefaultUI::Instance);
+  ASSERT_TRUE(炮台::Instance());
+  ASSERT_TRUE(方块生成器::Instance());
+  ASSERT_TRUE(ChooseUI::Instance());
+  ASSERT_TRUE(ItemList::Instance());
+  ASSERT_TRUE(TipsUI::Instance());
+  ASSERT_TRUE(DefaultUI::Instance());
 }
 
 GameObject* GameScreensTest::InScene(const std::string& name) const {
@@ -144,40 +146,21 @@ std::string GameScreensTest::RowCount(const GameObject& row) {
   return text ? text->text : "<no text>";
 }
 
-bool GameScreensTest::AdvertFrontReady(ShowResult outcome) {
+void GameScreensTest::MakeAdvertFrontReady(ShowResult outcome) {
   AdsService::Get().SetHeadlessOutcome(outcome);
   AdsManager::Instance();
-  if (!AdsService::Get().IsInitialized()) return false;
+  ASSERT_TRUE(AdsService::Get().IsInitialized()) << "the advert front did not initialise the service";
   h.Step(static_cast<int64_t>(AdsService::kLoadSeconds * 60) + 2);
-  return AdsService::Get().IsReady("Rewarded_Android");
+  ASSERT_TRUE(AdsService::Get().IsReady("Rewarded_Android")) << "the rewarded placement did not load";
 }
 
-bool GameScreensTest::BackendWritesRecorded() {
-  BackendClient& client = BackendClient::Get();
+void GameScreensTest::LogInToRecordedBackend() {
   bool loggedIn = false;
-  client.LoginWithDeviceId(
+  BackendClient::Get().LoginWithDeviceId(
       "screens-test-device", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
   h.Step(2);
-  if (!loggedIn) {
-    ADD_FAILURE() << "the embedded backend refused the login";
-    return false;
-  }
+  ASSERT_TRUE(loggedIn) << "the embedded backend refused the login";
   transport->sent.clear();
-  backend->SendUserDataToBackend(BackendManager::kUserDataKey, Profile(), DataPermission::Private);
-  const bool sends = !transport->sent.empty();
-  h.Step(1);
-  transport->sent.clear();
-  return sends;
-}
-
-bool GameScreensTest::ColourUnlockBuilt() {
-  const int before = GameManager::Instance()->新解锁颜色;
-  backend->UnlockColor(1, 2, 3);
-  const bool built = !backend->已经解锁的颜色.empty();
-  backend->已经解锁的颜色.clear();
-  GameManager::Instance()->新解锁颜色 = before;
-  achievements->Init();
-  return built;
 }
 
 }  // namespace screens_test

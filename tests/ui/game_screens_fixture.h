@@ -15,11 +15,11 @@
 #include "core/event_manager.h"
 #include "core/language_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/ui/event_system.h"
-#include "engine/loop/harness.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
+#include "engine/loop/harness.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
@@ -88,13 +88,13 @@ class GameScreensTest : public ::testing::Test {
     return h.StepUntil(pred, maxFrames);
   }
 
-  炮台& Turret() { return *炮台::Instance; }
-  方块生成器& Spawner() { return *方块生成器::Instance; }
-  ChooseUI& Choose() { return *ChooseUI::Instance; }
-  ItemButton& Button(size_t i) { return *ChooseUI::Instance->ItemButtons.at(i); }
-  ItemList& Strip() { return *ItemList::Instance; }
-  TipsUI& Tips() { return *TipsUI::Instance; }
-  DefaultUI& Defeat() { return *DefaultUI::Instance; }
+  炮台& Turret() { return *炮台::Instance(); }
+  方块生成器& Spawner() { return *方块生成器::Instance(); }
+  ChooseUI& Choose() { return *ChooseUI::Instance(); }
+  ItemButton& Button(size_t i) { return *ChooseUI::Instance()->ItemButtons.at(i); }
+  ItemList& Strip() { return *ItemList::Instance(); }
+  TipsUI& Tips() { return *TipsUI::Instance(); }
+  DefaultUI& Defeat() { return *DefaultUI::Instance(); }
   UserData& Profile() { return *backend->UserData; }
   /// The first object of the game-scene content with the name, active or not.
   GameObject* InScene(const std::string& name) const;
@@ -117,23 +117,20 @@ class GameScreensTest : public ::testing::Test {
   static std::string RowCount(const GameObject& row);
 
   /// Makes the rewarded-advert front ready (it initialises the service when it wakes, and a placement takes
-  /// AdsService::kLoadSeconds to load), with the outcome every view will have. False while the front is the
-  /// declared stub that initialises nothing: such tests run end-to-end once the front is merged.
-  bool AdvertFrontReady(ShowResult outcome);
-  /// Logs the player in to the embedded backend whose requests are recorded. False while the backend writes
-  /// are the declared stubs that send nothing (probed with one profile write, then forgotten): such tests
-  /// run end-to-end once the writes are merged.
-  bool BackendWritesRecorded();
-  /// True once the colour unlock is built: a probe unlock of the table's entry 0 is then undone. False while
-  /// it is the declared stub.
-  bool ColourUnlockBuilt();
+  /// AdsService::kLoadSeconds to load), with the outcome every view will have. A front that does not get
+  /// ready fails the test.
+  void MakeAdvertFrontReady(ShowResult outcome);
+  /// Logs the player in to the embedded backend whose requests are recorded, and forgets the requests so
+  /// far.
+  void LogInToRecordedBackend();
 
   Harness h;
   BackendManager* backend = nullptr;
   LanguageManager* languages = nullptr;
   ConfigManager* config = nullptr;
   std::shared_ptr<ItemConfig> items = std::make_shared<ItemConfig>();
-  /// Entry 0 (1, 2, 3) is the probe; entry 1 is (3, 10, 21), the start template with one more duration.
+  /// Entry 0 is (1, 2, 3), a colour no test reaches; entry 1 is (3, 10, 21), the start template with one
+  /// more duration.
   std::shared_ptr<AchievementsData> achievements = std::make_shared<AchievementsData>();
   /// The embedded backend in memory that the game's client talks to.
   std::shared_ptr<RecordingTransport> transport;

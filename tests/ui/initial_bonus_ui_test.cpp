@@ -162,19 +162,36 @@ TEST_F(BonusPanelTest, EveryHidingWhileTheTurretExistsAddsTheWholeAllocationAgai
   EXPECT_EQ(turret->AllDamage, 14);
 }
 
-TEST_F(BonusPanelTest, HidingWithoutATurretChangesNoTurretAndKeepsTheAllocation) {
+TEST_F(BonusPanelTest, APanelHiddenWithoutATurretGivesItsBonusToTheNextTurretThatWakesOnly) {
   backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
   Show();
   Hide();
-  炮台* turret = MakeTurret();
-  EXPECT_EQ(turret->小球属性.攻击力, 3);
   EXPECT_THAT(Stored(), ElementsAre(2, 1, 3));
-  // A turret that is gone counts as none.
+  炮台* turret = MakeTurret();
+  EXPECT_EQ(turret->小球属性.攻击力, 5);
+  EXPECT_EQ(turret->小球属性.速度, 11);
+  EXPECT_FLOAT_EQ(turret->小球属性.持续时间, 23.5f);
+  EXPECT_EQ(turret->AllDamage, 10);
   Destroy(&turret->GetGameObject());
   h.Step(1);
+  EXPECT_EQ(MakeTurret()->小球属性.攻击力, 3) << "taken once";
+  Destroy(&炮台::Instance()->GetGameObject());
+  h.Step(1);
+  // A turret that is gone counts as none.
   Show();
   Hide();
-  EXPECT_FALSE(炮台::Instance);
+  EXPECT_EQ(MakeTurret()->小球属性.攻击力, 5);
+}
+
+TEST_F(BonusPanelTest, ShowingThePanelAgainBeforeATurretWakesLeavesTheBonusToTheNextHiding) {
+  backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 3};
+  Show();
+  Hide();
+  Show();
+  炮台* turret = MakeTurret();
+  EXPECT_EQ(turret->小球属性.攻击力, 3);
+  Hide();
+  EXPECT_EQ(turret->小球属性.攻击力, 5);
 }
 
 TEST_F(BonusPanelTest, AttributesNearTheIntLimitSaturate) {

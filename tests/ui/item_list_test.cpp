@@ -169,3 +169,47 @@ TEST_F(TipsPanelTest, AProfileThatNeverSawTheTipsSeesThemOnce) {
 
 }  // namespace
 }  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// The field's eight columns span the camera's nine-unit width, so the strip lies below the bottom row, where
+// no block ever is: every cell of the grid (rows 0 to 13, blocks 0.9 units square) stays uncovered.
+class ItemStripPlacement : public ItemListTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ItemStripPlacement, LeavesEveryCellOfTheFieldFree) {
+  const auto [width, height] = GetParam();
+  Screen::SetSize(width, height);
+  for (int i = 0; i < 6; ++i) Strip().AddItem(MakeItem("Item" + std::to_string(i), 1 + i % 5));
+  auto strip = Strip().GetGameObject().GetComponent<RectTransform>()->ScreenCorners();
+  const float ppu = static_cast<float>(width) / 9.f;
+  for (int row = 0; row <= 13; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      const float cx = (static_cast<float>(column) - 4.5f) * ppu + static_cast<float>(width) / 2.f;
+      const float cy = (static_cast<float>(row) - 6.5f) * ppu + static_cast<float>(height) / 2.f;
+      const float half = 0.45f * ppu;
+      const bool overlaps = cx + half > strip[0].x && cx - half < strip[2].x && cy + half > strip[0].y &&
+                            cy - half < strip[2].y;
+      EXPECT_FALSE(overlaps) << "column " << column << ", row " << row;
+    }
+  }
+  // The rows lie inside the strip, which scrolls sideways when they do not all fit.
+  for (GameObject* row : StripRows()) {
+    auto r = row->GetComponent<RectTransform>()->ScreenCorners();
+    EXPECT_GE(r[0].y, strip[0].y - 0.01f);
+    EXPECT_LE(r[2].y, strip[2].y + 0.01f);
+  }
+  auto* scroll = Strip().GetGameObject().GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->horizontal);
+  EXPECT_FALSE(scroll->vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ItemStripPlacement,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2400}),
+                         [](const auto& tp) {
+                           return std::to_string(tp.param.first) + "x" + std::to_string(tp.param.second);
+                         });
+
+}  // namespace
+}  // namespace screens_test

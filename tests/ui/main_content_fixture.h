@@ -19,6 +19,7 @@
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 namespace ui_test {
 
@@ -30,16 +31,18 @@ class MainContentTest : public ::testing::Test {
     EventManager::RemoveAllEvents();
     AssetCatalog::Configure({CV_CONTENT_DIR, /*threaded=*/false});
     Settings::Reset();
-    BackendClient& client = BackendClient::Use(MakeInProcessTransport(":memory:", false));
+    BackendClient& client = BackendClient::Use(cv_test::MakeTestBackend());
     client.TitleId = "CHROMAVOLLEY";
     client.LoginWithDeviceId(
         "screens-test-device", true, [this](const LoginResult& r) { playerId = r.PlayerId; },
         [](const BackendError& e) { ADD_FAILURE() << e.ErrorReport(); });
     h.StepUntil([this] { return !playerId.empty(); }, 3);
-    // What the login leaves for a new player: a new profile named after the backend identifier.
+    // What the login leaves for a new player: a new profile named after the backend identifier, which the
+    // backend holds as the display name too.
     backend = CreateGameObject("入口")->AddComponent<BackendManager>();
     backend->UserData = std::make_shared<UserData>();
-    backend->UserData->DisplayName = playerId;
+    backend->ChangeDisPlayName(playerId);
+    h.Step(2);
   }
   ~MainContentTest() override { Settings::Reset(); }
 

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/loop/harness.h"
-#include "engine/assets/prefab.h"
-#include "engine/scene/scene.h"
 #include "engine/loop/time.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
 #include "online/backend_manager.h"
+#include "test_server.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -101,7 +102,7 @@ class RankTest : public ::testing::Test {
  protected:
   RankTest() {
     EventManager::RemoveAllEvents();
-    auto inner = MakeInProcessTransport(":memory:", false);
+    auto inner = cv_test::MakeTestBackend();
     setup = std::make_unique<BackendClient>(inner);
     setup->TitleId = "CHROMAVOLLEY";
     spy = std::make_shared<SpyTransport>(inner);
@@ -181,7 +182,7 @@ TEST_F(RankTest, TheFirstRefreshGoesOutAsTheScreenWakesAndTheNextFiveMinutesOfFr
   ASSERT_TRUE(h.StepUntil([&] { return spy->sent["GetLeaderboard"] == 2; }, 1000));
   EXPECT_NEAR(Time::TimeSinceStart() - woke, 300.0, 0.5);
   EXPECT_EQ(spy->sent["GetLeaderboardAroundPlayer"], 2);
-  EXPECT_EQ(RankUI::Instance.Get(), screen);
+  EXPECT_EQ(RankUI::Instance(), screen);
 }
 
 TEST_F(RankTest, RowsShowRankNameScoreAndTheUnclampedColourOfEachPlayer) {
@@ -356,7 +357,7 @@ TEST_F(RankTest, OnceTheScreenIsGoneNoReadIsSentAndLateRepliesChangeNothing) {
   // The component goes; its rows stay in the scene, so a late reply would still find them.
   Destroy(screen);
   h.Step(1);
-  EXPECT_FALSE(RankUI::Instance);
+  EXPECT_FALSE(RankUI::Instance());
   spy->held[0]();
   h.Step(2);
   EXPECT_FALSE(Row(0).shown);

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "base/guard.h"
-#include "engine/assets/prefab.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/loop/engine.h"
@@ -197,6 +197,10 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     }
     cv.notify_all();
     if (worker.joinable()) worker.join();
+    // Reads that never started will bring nothing back.
+    if (workerEngine) {
+      for (size_t i = 0; i < jobs.size(); ++i) workerEngine->EndBackgroundWork();
+    }
   }
 
   AssetCatalogOptions options;
@@ -208,6 +212,7 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
 
   // Worker.
   std::thread worker;
+  Engine* workerEngine = nullptr;
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<std::string> jobs;
@@ -224,7 +229,11 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
       });
       return;
     }
-    if (!worker.joinable()) worker = std::thread([this, engine = &Engine::Current()] { WorkerLoop(engine); });
+    if (!worker.joinable()) {
+      workerEngine = &Engine::Current();
+      worker = std::thread([this, engine = workerEngine] { WorkerLoop(engine); });
+    }
+    workerEngine->BeginBackgroundWork();
     {
       std::lock_guard lock(mutex);
       jobs.push_back(address);
@@ -247,6 +256,7 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
       engine->Post([weak, result] {
         if (auto self = weak.lock()) self->Arrived(std::move(*result));
       });
+      engine->EndBackgroundWork();
     }
   }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/prefab_reader.h"
 #include "engine/base/log.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"

@@ -2,6 +2,8 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/serialize/serialize.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -39,9 +41,13 @@ void AudioSource::Awake() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+void detail::LinkAudioTypes() {}
+
 CV_COMPONENT(AudioSource) {
-  f("clip", &AudioSource::clip)("loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)(
-      "volume", &AudioSource::volume);
+  f.Field("clip", &AudioSource::clip);
+  f.Field("loop", &AudioSource::loop);
+  f.Field("playOnAwake", &AudioSource::playOnAwake);
+  f.Field("volume", &AudioSource::volume);
 }
 
 }  // namespace engine

@@ -4,9 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "base/guard.h"
 #include "engine/base/random.h"
 #include "engine/loop/time.h"
-#include "base/guard.h"
+#include "engine/scene/layers.h"
 
 namespace engine {
 
@@ -23,7 +24,9 @@ double NowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-uint64_t CurrentFrame() { return g_current ? g_current->FrameCount() : 0; }
+uint64_t CurrentFrame() {
+  return g_current ? g_current->FrameCount() : 0;
+}
 
 // The longest frame the game sees: a stall must not turn into a huge jump.
 constexpr float kMaxDeltaTime = 1.f / 3.f;
@@ -66,7 +69,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+  return g_current != nullptr;
+}
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
   int id = nextHookId_++;
@@ -86,17 +91,36 @@ void Engine::RunHooks(FramePhase phase) {
   }
 }
 
-void Engine::RegisterStartupHook(void (*hook)()) { StartupHooks().push_back(hook); }
+void Engine::RegisterStartupHook(void (*hook)()) {
+  StartupHooks().push_back(hook);
+}
 
 void Engine::Boot() {
   if (booted_) return;
   booted_ = true;
+  // The game's layers come from its settings, before any start-up hook builds content on them.
+  LayerMask::DefineFromSettings();
   for (auto hook : StartupHooks()) Guarded("start-up hook", hook);
 }
 
 void Engine::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back({frame_.load(), std::move(fn)});
+  }
+  postedCv_.notify_one();
+}
+
+// An undrawn frame waits for the next result instead of spinning, a few milliseconds at most.
+void Engine::WaitForPosted() {
+  std::unique_lock lock(postMutex_);
+  postedCv_.wait_for(lock, std::chrono::milliseconds(4), [this] { return !posted_.empty(); });
+}
+
+bool Engine::AwaitingResults() {
+  if (backgroundWork_.load() > 0) return true;
   std::lock_guard lock(postMutex_);
-  posted_.push_back({frame_.load(), std::move(fn)});
+  return !posted_.empty();
 }
 
 void Engine::RunCompletions() {
@@ -136,9 +160,14 @@ void Engine::RunFrame() {
   tweens_.Advance(deltaTime_, unscaledDeltaTime_);
   scene_->RunEndOfFrame();
   if (!options_.headless) {
-    if (platform_) Guarded("render", [this] { platform_->Render(); });
+    bool drawn = true;
+    if (platform_) Guarded("render", [this, &drawn] { drawn = platform_->Render(); });
     RunHooks(FramePhase::Render);
-    Pace();
+    if (drawn) {
+      Pace();
+    } else {
+      WaitForPosted();
+    }
   } else {
     RunHooks(FramePhase::Render);
   }
@@ -158,15 +187,35 @@ void Engine::Run(int64_t frameBudget) {
   }
 }
 
-float Time::DeltaTime() { return Engine::Current().DeltaTime(); }
-float Time::UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
-uint64_t Time::FrameCount() { return Engine::Current().FrameCount(); }
-double Time::TimeSinceStart() { return Engine::Current().TimeSinceStart(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
-int Application::TargetFrameRate() { return Engine::Current().TargetFrameRate(); }
-void Application::Quit() { Engine::Current().Quit(); }
-int Screen::Width() { return Engine::Current().ScreenWidth(); }
-int Screen::Height() { return Engine::Current().ScreenHeight(); }
-void Screen::SetSize(int width, int height) { Engine::Current().SetScreenSize(width, height); }
+float Time::DeltaTime() {
+  return Engine::Current().DeltaTime();
+}
+float Time::UnscaledDeltaTime() {
+  return Engine::Current().UnscaledDeltaTime();
+}
+uint64_t Time::FrameCount() {
+  return Engine::Current().FrameCount();
+}
+double Time::TimeSinceStart() {
+  return Engine::Current().TimeSinceStart();
+}
+void Application::SetTargetFrameRate(int fps) {
+  Engine::Current().SetTargetFrameRate(fps);
+}
+int Application::TargetFrameRate() {
+  return Engine::Current().TargetFrameRate();
+}
+void Application::Quit() {
+  Engine::Current().Quit();
+}
+int Screen::Width() {
+  return Engine::Current().ScreenWidth();
+}
+int Screen::Height() {
+  return Engine::Current().ScreenHeight();
+}
+void Screen::SetSize(int width, int height) {
+  Engine::Current().SetScreenSize(width, height);
+}
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 #include <vector>
 
 #include "engine/loop/engine.h"
-#include "engine/scene/game_object.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "physics/world.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -134,13 +135,15 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
 
 size_t Physics2D::ColliderCount() { return PhysicsService::Get().world.Count(); }
 
+void detail::LinkPhysicsTypes() {}
+
 CV_COMPONENT(BoxCollider2D) {
-  f("offset", &BoxCollider2D::offset);
-  f("size", &BoxCollider2D::size, engine::FieldRule::NonNegative);
+  f.Field("offset", &BoxCollider2D::offset);
+  f.Field("size", &BoxCollider2D::size, engine::FieldRule::NonNegative);
 }
 CV_COMPONENT(CircleCollider2D) {
-  f("offset", &CircleCollider2D::offset);
-  f("radius", &CircleCollider2D::radius, engine::FieldRule::NonNegative);
+  f.Field("offset", &CircleCollider2D::offset);
+  f.Field("radius", &CircleCollider2D::radius, engine::FieldRule::NonNegative);
 }
 
 }  // namespace engine

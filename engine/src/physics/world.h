@@ -31,8 +31,8 @@ struct CastHit {
 };
 
 /// Box and circle proxies, each on a layer (0..31), enabled or not, carrying a user pointer; casts find the
-/// nearest enabled proxy on a layer of their mask. A uniform grid (cells of `cellSize`, by default one block)
-/// keeps casts cheap. Main thread only: even the const casts use scratch state.
+/// nearest enabled proxy on a layer of their mask. A uniform grid (cells of `cellSize`, one world unit by
+/// default) keeps casts cheap. Main thread only: even the const casts use scratch state.
 ///
 /// Casts, exactly and without stepping:
 /// - A cast that starts inside a proxy (overlapping it by kTouchTolerance or more) hits it at distance 0

@@ -1,18 +1,22 @@
 #include "sdl_font.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kDebianPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kDebianEmojiPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// The emoji font's pictures are drawn for this many pixels per em; at pixel size p they are scaled by p / it.
+constexpr float kEmojiEm = 109.f;
 // Open sizes and measured runs kept at most; beyond, the caches start over.
 constexpr size_t kMaxSizes = 24;
 constexpr size_t kMaxWidths = 8192;
@@ -44,18 +48,48 @@ bool AskFontconfig(SdlFont::Location& out) {
   return true;
 }
 
+// fontconfig's file for a family, accepted only when the family it names contains the word asked for.
+std::string AskFontconfigFile(const char* family, const char* word) {
+  std::string command = std::string("fc-match -f '%{file}|%{family}' '") + family + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return "";
+  std::string reply;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) reply.append(buf, n);
+  size_t bar = reply.find('|');
+  if (bar == std::string::npos || reply.find(word, bar) == std::string::npos) return "";
+  std::string file = reply.substr(0, bar);
+  return Exists(file) ? file : "";
+}
+
+// The code point at s[i] and its length; malformed bytes count as one character of their own.
+uint32_t CodePointAt(std::string_view s, size_t i, size_t& length) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) n = 1;
+  uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  length = n;
+  return cp;
+}
+
 }  // namespace
 
 SdlFont::SdlFont() = default;
 
 SdlFont::~SdlFont() {
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (fallback_) TTF_CloseFont(fallback_);
   if (ttfReady_) TTF_Quit();
 }
 
 SdlFont& SdlFont::Of(Engine& engine) {
   if (auto* f = engine.FindService<SdlFont>()) return *f;
   return engine.SetService(std::make_shared<SdlFont>());
+}
+
+FontMetrics* DefaultFont() {
+  return Engine::Exists() ? &SdlFont::Of(Engine::Current()) : nullptr;
 }
 
 SdlFont::Location SdlFont::Find() {
@@ -74,6 +108,53 @@ SdlFont::Location SdlFont::Find() {
     loc.index = 2;
   }
   return loc;
+}
+
+std::string SdlFont::FindFallback() {
+  std::string setting = Settings::String("font.fallback", "");
+  if (!setting.empty()) return setting;
+  std::string file = AskFontconfigFile("Noto Color Emoji", "Emoji");
+  if (!file.empty()) return file;
+  return Exists(kDebianEmojiPath) ? kDebianEmojiPath : "";
+}
+
+TTF_Font* SdlFont::Fallback() {
+  if (triedFallback_) return fallback_;
+  triedFallback_ = true;
+  std::string path = FindFallback();
+  if (path.empty()) {
+    Log::Info(
+        "font: no emoji font (install fonts-noto-color-emoji); characters the font lacks show as boxes");
+    return nullptr;
+  }
+  // A bitmap font has one size whatever is asked; its pictures are scaled to the text.
+  fallback_ = TTF_OpenFont(path.c_str(), static_cast<int>(kEmojiEm));
+  if (!fallback_) Log::Error("font: cannot open the emoji font " + path + ": " + TTF_GetError());
+  return fallback_;
+}
+
+float SdlFont::FallbackScale(int pixelSize) {
+  return static_cast<float>(pixelSize) / kEmojiEm;
+}
+
+std::vector<std::pair<bool, std::string>> SdlFont::Pieces(std::string_view text, TTF_Font* main) {
+  std::vector<std::pair<bool, std::string>> pieces;
+  TTF_Font* emoji = Fallback();
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    uint32_t cp = CodePointAt(text, i, n);
+    bool joiner = cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF);
+    bool fromFallback = emoji && cp > 0xFFFF
+                            ? !TTF_GlyphIsProvided32(main, cp) && TTF_GlyphIsProvided32(emoji, cp)
+                            : emoji && cp >= 0x2600 && cp < 0x2800 && !TTF_GlyphIsProvided32(main, cp) &&
+                                  TTF_GlyphIsProvided32(emoji, cp);
+    // Joiners, variation selectors and skin tones stay with the picture they modify.
+    if (joiner && !pieces.empty()) fromFallback = pieces.back().first;
+    if (pieces.empty() || pieces.back().first != fromFallback) pieces.emplace_back(fromFallback, "");
+    pieces.back().second.append(text.substr(i, n));
+    i += n;
+  }
+  return pieces;
 }
 
 bool SdlFont::Open() {
@@ -122,11 +203,16 @@ float SdlFont::Width(std::string_view text, int pixelSize) {
   std::string key = std::to_string(pixelSize) + '\x1f' + std::string(text);
   if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   TTF_Font* font = At(pixelSize);
-  int w = 0, h = 0;
-  if (!font || TTF_SizeUTF8(font, key.c_str() + key.find('\x1f') + 1, &w, &h) != 0) w = 0;
+  float width = 0;
+  for (const auto& [fromFallback, piece] : font ? Pieces(text, font) : decltype(Pieces(text, font)){}) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(fromFallback ? fallback_ : font, piece.c_str(), &w, &h) != 0) w = 0;
+    width += fromFallback ? static_cast<float>(w) * FallbackScale(pixelSize) : static_cast<float>(w);
+  }
+  width = std::ceil(width);
   if (widths_.size() >= kMaxWidths) widths_.clear();
-  widths_[key] = static_cast<float>(w);
-  return static_cast<float>(w);
+  widths_[key] = width;
+  return width;
 }
 
 float SdlFont::LineHeight(int pixelSize) {
@@ -142,7 +228,35 @@ float SdlFont::Ascent(int pixelSize) {
 SDL_Surface* SdlFont::Render(const std::string& text, int pixelSize) {
   TTF_Font* font = At(pixelSize);
   if (!font || text.empty()) return nullptr;
-  return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  const SDL_Color white{255, 255, 255, 255};
+  auto pieces = Pieces(text, font);
+  if (pieces.size() == 1 && !pieces[0].first) return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  // Pieces side by side on the font's baseline, the fallback's pictures scaled to the text.
+  const int width = static_cast<int>(Width(text, pixelSize));
+  const int height = TTF_FontHeight(font);
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  const float scale = FallbackScale(pixelSize);
+  float x = 0;
+  for (const auto& [fromFallback, piece] : pieces) {
+    SDL_Surface* part = TTF_RenderUTF8_Blended(fromFallback ? fallback_ : font, piece.c_str(), white);
+    if (!part) continue;
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+    SDL_Rect to{static_cast<int>(x), 0, part->w, part->h};
+    if (fromFallback) {
+      to.w = static_cast<int>(std::lround(part->w * scale));
+      to.h = static_cast<int>(std::lround(part->h * scale));
+      to.y = TTF_FontAscent(font) - static_cast<int>(std::lround(TTF_FontAscent(fallback_) * scale));
+      SDL_BlitScaled(part, nullptr, out, &to);
+    } else {
+      SDL_BlitSurface(part, nullptr, out, &to);
+    }
+    x += fromFallback ? static_cast<float>(part->w) * scale : static_cast<float>(part->w);
+    SDL_FreeSurface(part);
+  }
+  return out;
 }
 
 }  // namespace engine

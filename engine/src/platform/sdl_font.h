@@ -1,5 +1,6 @@
-// The game's one font through SDL2_ttf: Noto Sans CJK (all seven languages), found through the "font.path"
-// setting, fontconfig or Debian's path. Measures runs for layout and renders them white for the renderer.
+// The one font through SDL2_ttf: Noto Sans CJK (Latin, Cyrillic, Chinese, Japanese and Korean), found through
+// the "font.path" setting, fontconfig or Debian's path, and a colour emoji font for the pictographs it lacks.
+// Measures runs for layout and renders them white (emoji in their colours) for the renderer.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "text/font_metrics.h"
 
@@ -41,15 +44,26 @@ class SdlFont : public FontMetrics {
   /// the Simplified Chinese face of Noto Sans CJK, else 0), else fontconfig's match for Noto Sans CJK SC,
   /// else /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc; an empty path when none exists.
   static Location Find();
+  /// The fallback for characters the font lacks: the "font.fallback" setting, else fontconfig's Noto Color
+  /// Emoji, else Debian's path; empty when none exists.
+  static std::string FindFallback();
 
  private:
   TTF_Font* At(int pixelSize);
   bool Open();
+  /// The emoji font (one size: its pictures are scaled), or nullptr when there is none.
+  TTF_Font* Fallback();
+  /// The text in pieces that alternate between the font (false) and the fallback (true).
+  std::vector<std::pair<bool, std::string>> Pieces(std::string_view text, TTF_Font* main);
+  /// How much a fallback picture is scaled at the pixel size.
+  float FallbackScale(int pixelSize);
 
   bool tried_ = false;
   bool ttfReady_ = false;
   Location location_;
   std::map<int, TTF_Font*> fonts_;  // by pixel size
+  bool triedFallback_ = false;
+  TTF_Font* fallback_ = nullptr;
   std::unordered_map<std::string, float> widths_;
 };
 

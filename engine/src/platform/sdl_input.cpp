@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
 
 namespace engine {

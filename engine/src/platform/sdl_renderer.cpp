@@ -24,7 +24,7 @@ bool IsEmpty(const SDL_Rect& r) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
   for (SDL_Texture* t : allTargets_) SDL_DestroyTexture(t);
@@ -54,6 +54,7 @@ void SdlRenderer::Draw(const DrawList& list, SdlFont* font) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   DrawNodes(list.nodes, nullptr, Pass::Color);
+  Flush();
   computed_.clear();
   scopes_.clear();
   Bind(nullptr);
@@ -62,6 +63,7 @@ void SdlRenderer::Draw(const DrawList& list, SdlFont* font) {
 }
 
 void SdlRenderer::Bind(SDL_Texture* target) {
+  Flush();
   SDL_SetRenderTarget(renderer_, target);
   SDL_Rect clip = CurrentClip();
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -89,9 +91,11 @@ void SdlRenderer::DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* tar
     } else if (auto* clip = std::get_if<DrawClip>(&node.item)) {
       SDL_Rect r = Intersect(CurrentClip(), ToSdl(clip->box));
       if (IsEmpty(r)) continue;
+      Flush();
       clips_.push_back(r);
       SDL_RenderSetClipRect(renderer_, &r);
       DrawNodes(clip->children, target, pass);
+      Flush();
       clips_.pop_back();
       SDL_Rect back = CurrentClip();
       SDL_RenderSetClipRect(renderer_, &back);
@@ -104,6 +108,7 @@ void SdlRenderer::DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* tar
         it = computed_.emplace(layer, c).first;
         if (!scopes_.empty()) scopes_.back().push_back(layer);
       }
+      Flush();
       Composite(it->second, target, pass);
       // On the screen a layer is used once; inside another layer, until that one is done.
       if (scopes_.empty()) ReleaseComputed(layer);
@@ -114,24 +119,85 @@ void SdlRenderer::DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* tar
 void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   SDL_Texture* tex = nullptr;
+  SDL_Rect cell{};
   if (mesh.texture.kind == TextureRef::Kind::Sprite) {
     tex = SpriteTexture(mesh.texture);
     if (!tex) return;
   } else if (mesh.texture.kind == TextureRef::Kind::Text) {
     tex = TextTexture(mesh.texture);
     if (!tex) return;
+  } else if (mesh.texture.kind == TextureRef::Kind::Shape) {
+    tex = ShapeTexture(mesh.texture, cell);
+    if (!tex) {
+      DrawShapeAsGeometry(mesh, pass);
+      return;
+    }
   }
-  vertices_.resize(mesh.vertices.size());
   const float h = static_cast<float>(height_);
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const DrawVertex& v = mesh.vertices[i];
+  // Wholly outside the clip (a screen parked off the edge) draws nothing.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const DrawVertex& v : mesh.vertices) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, h - v.position.y);
+    y1 = std::max(y1, h - v.position.y);
+  }
+  const SDL_Rect clip = CurrentClip();
+  if (!(x1 > static_cast<float>(clip.x) && x0 < static_cast<float>(clip.x + clip.w) &&
+        y1 > static_cast<float>(clip.y) && y0 < static_cast<float>(clip.y + clip.h))) {
+    return;
+  }
+  if (tex != batchTexture_) Flush();
+  batchTexture_ = tex;
+  const int base = static_cast<int>(batchVertices_.size());
+  for (const DrawVertex& v : mesh.vertices) {
     SDL_Color col{v.color.r, v.color.g, v.color.b, v.color.a};
     // The coverage pass draws black with the same alpha: it darkens what it covers.
     if (pass == Pass::Coverage) col.r = col.g = col.b = 0;
-    vertices_[i] = SDL_Vertex{{v.position.x, h - v.position.y}, col, {v.uv.x, v.uv.y}};
+    SDL_FPoint uv{v.uv.x, v.uv.y};
+    if (mesh.texture.kind == TextureRef::Kind::Shape) {
+      // The mask's uv span its cell of the atlas.
+      uv = {(static_cast<float>(cell.x) + v.uv.x * static_cast<float>(cell.w)) / SdlShapeAtlas::kSize,
+            (static_cast<float>(cell.y) + v.uv.y * static_cast<float>(cell.h)) / SdlShapeAtlas::kSize};
+    }
+    batchVertices_.push_back(SDL_Vertex{{v.position.x, h - v.position.y}, col, uv});
   }
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  for (int i : mesh.indices) batchIndices_.push_back(base + i);
+}
+
+void SdlRenderer::Flush() {
+  if (!batchIndices_.empty()) {
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+  }
+  batchVertices_.clear();
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+}
+
+SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, SDL_Rect& cell) {
+  const SDL_Rect* found = shapes_.Find(ref.mask);
+  if (!found) {
+    // Adding may empty a full atlas: what is gathered so far must reach the screen first.
+    Flush();
+    found = shapes_.Add(ref.mask);
+    if (!found) return nullptr;
+  }
+  cell = *found;
+  return shapes_.Texture();
+}
+
+// Without a shape texture the shape is drawn as the feathered fan it stands for.
+void SdlRenderer::DrawShapeAsGeometry(const engine::DrawMesh& mesh, Pass pass) {
+  const ShapeMaskKey& k = mesh.texture.mask;
+  Vec2 min{mesh.vertices[0].position.x + static_cast<float>(k.offsetX8) / 8.f,
+           mesh.vertices[0].position.y + static_cast<float>(k.offsetY8) / 8.f};
+  Vec2 size{static_cast<float>(k.width8) / 8.f, static_cast<float>(k.height8) / 8.f};
+  std::vector<Vec2> outline = k.shape == Sprite::Shape::Circle
+                                  ? MeshBuilder::EllipseOutline(min, size, 1.f)
+                                  : MeshBuilder::RoundedRectOutline(min, size, 1.f);
+  DrawMesh(MeshBuilder::Fan(min + size * 0.5f, outline, true, mesh.vertices[0].color, 1.f), pass);
 }
 
 // A layer as two textures over its region: keep = 1 - a w and add = c a w, where a and c are the coverage and
@@ -164,9 +230,11 @@ SdlRenderer::Computed SdlRenderer::Compute(const DrawLayer& layer) {
   Bind(shape);
   Fill(c.region, 0);
   for (const auto& m : layer.shape) DrawMesh(m, Pass::Color);
+  Flush();
   Bind(shapeInv);
   Fill(c.region, 255);
   for (const auto& m : layer.shape) DrawMesh(m, Pass::Coverage);
+  Flush();
   SDL_Texture* weight = layer.outside ? shapeInv : shape;
   SDL_Texture* weightInv = layer.outside ? shape : shapeInv;
 
@@ -201,6 +269,7 @@ void SdlRenderer::Composite(const Computed& c, SDL_Texture*, Pass pass) {
 }
 
 void SdlRenderer::Fill(const SDL_Rect& r, uint8_t v) {
+  Flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, v, v, v, 255);
   SDL_RenderFillRect(renderer_, &r);
@@ -319,6 +388,7 @@ void SdlRenderer::Sweep() {
 }
 
 bool SdlRenderer::ReadPixels(Picture& out) {
+  Flush();
   SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;

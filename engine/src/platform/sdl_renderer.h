@@ -1,6 +1,8 @@
 // Draws a draw list with an SDL_Renderer (the window's, or the software renderer on a surface): textures for
 // sprites and text runs, clips, and mask layers composed with the stock blend modes only (blend, modulate,
-// add), so that masks and cut-outs look the same in headless software rendering and in a window.
+// add), so that masks and cut-outs look the same in headless software rendering and in a window. Meshes in a
+// row that share a texture (or have none) go out as one draw call; meshes wholly outside the clip are left
+// out.
 #pragma once
 
 #include <SDL.h>
@@ -10,9 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/draw_list.h"
 #include "engine/render/screenshot.h"
+#include "render/draw_list.h"
 #include "sdl_font.h"
+#include "sdl_shape_atlas.h"
 
 namespace engine {
 
@@ -48,6 +51,10 @@ class SdlRenderer {
 
   void DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* target, Pass pass);
   void DrawMesh(const DrawMesh& mesh, Pass pass);
+  /// Sends the meshes gathered so far; every change of target, clip or blending comes after it.
+  void Flush();
+  SDL_Texture* ShapeTexture(const TextureRef& ref, SDL_Rect& cell);
+  void DrawShapeAsGeometry(const engine::DrawMesh& mesh, Pass pass);
   Computed Compute(const DrawLayer& layer);
   void Composite(const Computed& c, SDL_Texture* target, Pass pass);
   void Bind(SDL_Texture* target);
@@ -72,7 +79,11 @@ class SdlRenderer {
   std::vector<std::vector<const DrawLayer*>> scopes_;
   std::unordered_map<const Sprite*, SpriteEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
-  std::vector<SDL_Vertex> vertices_;
+  SdlShapeAtlas shapes_;
+  // The draw call being gathered: its texture and its triangles.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
   bool reportedTargets_ = false;
 };
 

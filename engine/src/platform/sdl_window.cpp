@@ -1,17 +1,26 @@
 // The window platform: an SDL2 window and renderer, input at step 1, drawing and screenshots at step 7.
+//
+// Start-up: the window is made at once but shown, with its renderer, only once the results the start-up is
+// waiting for (content reads, backend replies) are in, or after kLongestHiddenStart; until then frames run
+// undrawn and unpaced, so the start-up chain is not held back by the frame rate while the renderer (the slow
+// part of opening a window) waits. Sound opens on a worker thread meanwhile; sounds played before it is ready
+// are dropped, as on a machine without sound.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 
+#include "engine/assets/settings.h"
 #include "engine/audio/audio.h"
-#include "engine/loop/engine.h"
-#include "engine/ui/event_system.h"
 #include "engine/base/log.h"
-#include "engine/render/screenshot.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
 #include "engine/platform/window.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/event_system.h"
 #include "render/frame_builder.h"
 #include "render/screenshot_queue.h"
 #include "sdl_font.h"
@@ -38,9 +47,14 @@ std::string DisplayHint() {
   return (x && *x) || (w && *w) ? "" : " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
+// The longest a window stays hidden while start-up results are awaited.
+constexpr std::chrono::milliseconds kLongestHiddenStart{500};
+
 class SdlWindowPlatform : public Platform {
  public:
   ~SdlWindowPlatform() override {
+    // A sound output still opening is waited for, so that it is closed here too.
+    if (audioOpening_.valid()) audio_ = audioOpening_.get();
     if (audio_ && AudioDevice::Get() == audio_.get()) AudioDevice::Set(nullptr);
     audio_.reset();
     drawer_.reset();
@@ -64,32 +78,28 @@ class SdlWindowPlatform : public Platform {
             "', shows no window" + DisplayHint();
       return false;
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const std::string title = options.title.empty() ? Settings::String("window.title") : options.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(options.width, 1), std::max(options.height, 1),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) {
       why = std::string("cannot open a window (") + SDL_GetError() + ")";
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) {
-      why = std::string("no renderer (") + SDL_GetError() + ")";
-      return false;
-    }
-    drawer_ = std::make_unique<SdlRenderer>(renderer_);
     SDL_StopTextInput();
-    if (options.audio) {
-      audio_ = OpenAudioDevice();
-      if (audio_) AudioDevice::Set(audio_.get());
-    }
+    if (options.audio) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
+    opened_ = std::chrono::steady_clock::now();
     SDL_Point px = Pixels();
     NotifyScreenResized(px.x, px.y);
     return true;
   }
 
   void PollInput() override {
+    if (audioOpening_.valid() &&
+        audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      audio_ = audioOpening_.get();
+      if (audio_) AudioDevice::Set(audio_.get());
+    }
     EventSystem& events = EventSystem::Current();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -105,8 +115,15 @@ class SdlWindowPlatform : public Platform {
     input_.FollowFocus(events, WindowSize(), Pixels());
   }
 
-  void Render() override {
+  bool Render() override {
     Engine& engine = Engine::Current();
+    if (!renderer_) {
+      bool waiting =
+          engine.AwaitingResults() && std::chrono::steady_clock::now() - opened_ < kLongestHiddenStart;
+      // The font is read while the start-up waits, rather than in the first drawn frame.
+      if (waiting) SdlFont::Of(engine).Available();
+      if (waiting || !Show()) return false;
+    }
     SDL_Point px = Pixels();
     SdlFont& font = SdlFont::Of(engine);
     FrameBuilder builder(&font);
@@ -121,14 +138,34 @@ class SdlWindowPlatform : public Platform {
       }
     }
     SDL_RenderPresent(renderer_);
+    return true;
   }
 
   bool QuitRequested() override { return quit_; }
 
  private:
+  // Makes the renderer and shows the window; without a renderer the run stops after one error line.
+  bool Show() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+      Log::Error(std::string("window: no renderer (") + SDL_GetError() + ")");
+      quit_ = true;
+      return false;
+    }
+    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    SDL_ShowWindow(window_);
+    // The renderer's pixels may differ from the window's size (high-density displays).
+    SDL_Point px = Pixels();
+    NotifyScreenResized(px.x, px.y);
+    return true;
+  }
+
   SDL_Point Pixels() const {
     SDL_Point p{0, 0};
-    if (SDL_GetRendererOutputSize(renderer_, &p.x, &p.y) != 0) SDL_GetWindowSize(window_, &p.x, &p.y);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &p.x, &p.y) != 0)
+      SDL_GetWindowSize(window_, &p.x, &p.y);
     return p;
   }
   SDL_Point WindowSize() const {
@@ -141,6 +178,8 @@ class SdlWindowPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   std::unique_ptr<AudioDevice> audio_;
+  std::future<std::unique_ptr<AudioDevice>> audioOpening_;
+  std::chrono::steady_clock::time_point opened_;
   SdlInput input_;
   bool videoReady_ = false;
   bool quit_ = false;

@@ -11,6 +11,7 @@
 
 #include "engine/base/math.h"
 #include "engine/render/render.h"
+#include "shape_mask.h"
 
 namespace engine {
 
@@ -21,13 +22,15 @@ struct DrawVertex {
 };
 
 struct TextureRef {
-  enum class Kind { None, Sprite, Text };
+  /// Shape: a built-in shape's coverage mask (white), its uv spanning the mask.
+  enum class Kind { None, Sprite, Text, Shape };
   Kind kind = Kind::None;
   std::shared_ptr<const Sprite> sprite;
   /// The sprite's alpha in white (a mask's shape).
   bool silhouette = false;
   std::string text;  // a run of text, rendered white
   int pixelSize = 0;
+  ShapeMaskKey mask;
 };
 
 struct DrawMesh {

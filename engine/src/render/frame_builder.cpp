@@ -16,6 +16,7 @@
 #include "mesh_builder.h"
 #include "text/rich_text.h"
 #include "text/text_layout.h"
+#include "ui/text_style.h"
 #include "ui/ui_walk.h"
 
 namespace engine {
@@ -80,9 +81,39 @@ void GrowBy(ScreenBox& b, const DrawNode& node) {
   }
 }
 
+// Two triangles over a shape's mask, corners on whole pixels so that each pixel takes one texel.
+DrawMesh ShapeQuad(const ShapeMaskPlacement& p, Color32 color) {
+  DrawMesh mesh;
+  mesh.texture.kind = TextureRef::Kind::Shape;
+  mesh.texture.mask = p.key;
+  const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
+  const float x1 = x0 + static_cast<float>(p.width), y1 = y0 + static_cast<float>(p.height);
+  mesh.vertices = {{{x0, y0}, color, {0, 1}},
+                   {{x1, y0}, color, {1, 1}},
+                   {{x1, y1}, color, {1, 0}},
+                   {{x0, y1}, color, {0, 0}}};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  return mesh;
+}
+
 // Draws a rectangle (min, size in local units, mapped to the screen by m) as the sprite would fill it.
 void AddShape(const std::shared_ptr<Sprite>& sprite, Color32 color, Vec2 min, Vec2 size, const Affine2& m,
               const Image* fill, bool silhouette, std::vector<DrawNode>& out) {
+  bool filled = fill && fill->type == Image::Type::Filled;
+  // Masks are off until they land on the same pixel grid as the fan in the software renderer (they sit about
+  // one pixel apart there); the atlas, the quads and the batching stay ready for them.
+  constexpr bool kShapeMasks = false;
+  if (kShapeMasks && sprite && !filled && m.AxisAligned()) {
+    // A small upright shape is one quad over its cached coverage mask, the same pixels its feathered fan
+    // gives.
+    Vec2 p0 = m.Apply(min), p1 = m.Apply(min + size);
+    Vec2 lo{std::min(p0.x, p1.x), std::min(p0.y, p1.y)};
+    Vec2 extent{std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    if (auto placed = ShapeMask::Place(sprite->shape, lo, extent)) {
+      out.push_back({ShapeQuad(*placed, color)});
+      return;
+    }
+  }
   float ppu = m.UniformScale();
   std::vector<Vec2> outline;
   bool smooth = false;
@@ -188,7 +219,7 @@ void FrameBuilder::BuildWorld(const Scene& scene, DrawList& out) {
         for (const TextRun& run : line.runs) {
           float x0 = run.x / f, x1 = (run.x + run.width) / f;
           float y0 = -run.y / f, y1 = -(run.y + run.height) / f;
-          TextureRef tex{TextureRef::Kind::Text, nullptr, false, run.text, run.pixelSize};
+          TextureRef tex{TextureRef::Kind::Text, nullptr, false, run.text, run.pixelSize, {}};
           Color32 col = MeshBuilder::Multiply(t->color, run.color);
           std::vector<Vec2> quad{m.Apply({x0, y1}), m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1})};
           std::vector<Vec2> uv{{0, 1}, {0, 0}, {1, 0}, {1, 1}};
@@ -300,15 +331,16 @@ class UiBuilder : public UiWalk::Visitor {
     float f = frame.toScreen.UniformScale();
     if (!(f > 1e-6f)) return;
     bool caret = !shapeOnly && focused_ && focused_->textComponent.Get() == &t && CaretOn();
-    std::string refusal;
-    auto spans = RichText::Parse(t.text, static_cast<float>(t.fontSize), t.richText, &refusal);
-    if (!refusal.empty()) ReportRefusedMarkup(t.GetGameObject(), refusal);
-    if (spans.empty()) {
-      if (!caret) return;
-      spans.push_back({"", static_cast<float>(std::max(t.fontSize, 1)), Color::White(), false});
-    }
     float boxW = std::fabs(frame.size.x) * f, boxH = std::fabs(frame.size.y) * f;
-    TextBlock block = TextLayout::Layout(spans, *font_, f, t.wrap ? boxW : 0, boxW, boxH, t.alignment);
+    FittedText fitted = TextLayout::Fit(TextStyleOf(t), *font_, f, boxW, boxH);
+    if (!fitted.refusal.empty()) ReportRefusedMarkup(t.GetGameObject(), fitted.refusal);
+    TextBlock block = std::move(fitted.block);
+    if (block.lines.empty()) {
+      if (!caret) return;
+      // An empty field still shows where typing goes.
+      std::vector<TextSpan> empty{{"", static_cast<float>(std::max(t.fontSize, 1)), Color::White(), false}};
+      block = TextLayout::Layout(empty, *font_, f, 0, boxW, boxH, t.alignment);
+    }
     Vec2 topLeft{frame.min.x, frame.Max().y};
     const Affine2& m = frame.toScreen;
     auto quad = [&](float x0, float y0, float x1, float y1, Color32 col, const TextureRef& tex) {
@@ -321,7 +353,7 @@ class UiBuilder : public UiWalk::Visitor {
     for (const TextLine& line : block.lines) {
       for (const TextRun& run : line.runs) {
         if (run.text.empty()) continue;
-        TextureRef tex{TextureRef::Kind::Text, nullptr, false, run.text, run.pixelSize};
+        TextureRef tex{TextureRef::Kind::Text, nullptr, false, run.text, run.pixelSize, {}};
         quad(run.x, run.y, run.x + run.width, run.y + run.height, MeshBuilder::Multiply(tint, run.color),
              tex);
       }

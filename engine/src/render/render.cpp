@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -45,31 +48,33 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 }
 void Camera::OnDestroy() { std::erase(Cameras(), this); }
 
+void detail::LinkRenderTypes() {}
+
 CV_COMPONENT(Camera) {
-  f("orthographicSize", &Camera::orthographicSize, engine::FieldRule::Positive);
-  f("backgroundColor", &Camera::backgroundColor);
+  f.Field("orthographicSize", &Camera::orthographicSize, engine::FieldRule::Positive);
+  f.Field("backgroundColor", &Camera::backgroundColor);
 }
 
 CV_COMPONENT(SpriteRenderer) {
-  f("sprite", &SpriteRenderer::sprite);
-  f("color", &SpriteRenderer::color);
-  f("size", &SpriteRenderer::size, engine::FieldRule::NonNegative);
-  f("sortingOrder", &SpriteRenderer::sortingOrder);
+  f.Field("sprite", &SpriteRenderer::sprite);
+  f.Field("color", &SpriteRenderer::color);
+  f.Field("size", &SpriteRenderer::size, engine::FieldRule::NonNegative);
+  f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 CV_COMPONENT(LineRenderer) {
-  f("positions", &LineRenderer::positions);
-  f("width", &LineRenderer::width, engine::FieldRule::NonNegative);
-  f("color", &LineRenderer::color);
-  f("sortingOrder", &LineRenderer::sortingOrder);
+  f.Field("positions", &LineRenderer::positions);
+  f.Field("width", &LineRenderer::width, engine::FieldRule::NonNegative);
+  f.Field("color", &LineRenderer::color);
+  f.Field("sortingOrder", &LineRenderer::sortingOrder);
 }
 
 CV_COMPONENT(TextMesh) {
-  f("text", &TextMesh::text);
-  f("characterSize", &TextMesh::characterSize, engine::FieldRule::NonNegative);
-  f("color", &TextMesh::color);
-  f("anchor", &TextMesh::anchor);
-  f("sortingOrder", &TextMesh::sortingOrder);
+  f.Field("text", &TextMesh::text);
+  f.Field("characterSize", &TextMesh::characterSize, engine::FieldRule::NonNegative);
+  f.Field("color", &TextMesh::color);
+  f.Field("anchor", &TextMesh::anchor);
+  f.Field("sortingOrder", &TextMesh::sortingOrder);
 }
 
 }  // namespace engine

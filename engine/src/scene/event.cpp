@@ -1,21 +1,45 @@
 #include "engine/scene/event.h"
 
+#include <tuple>
+#include <type_traits>
+
 #include "base/guard.h"
+#include "engine/serialize/serialize.h"
 
 namespace engine {
 
-void Event::Invoke() const {
-  // Copies, so that a listener may add listeners without disturbing this run.
+namespace {
+// Calls a bound method of the event's kind on its component; a name registered only for the other kind does
+// nothing.
+void CallBound(const TypeInfo& type, Component* c, const std::string& method) {
+  if (const auto* m = type.FindMethod(method)) (*m)(type.fromComponent(c));
+}
+void CallBound(const TypeInfo& type, Component* c, const std::string& method, const std::string& value) {
+  if (const auto* m = type.FindStringMethod(method)) (*m)(type.fromComponent(c), value);
+}
+}  // namespace
+
+template <class... Args>
+void BasicEvent<Args...>::Invoke(Args... args) const {
+  // Copies, so that a listener may add listeners without disturbing this run; the arguments too, since a
+  // listener may change what they refer to.
   auto bindings = bindings_;
   auto listeners = listeners_;
-  for (const auto& b : bindings) {
-    Component* c = b.target.Get();
-    if (!c || !b.type) continue;
-    const auto* method = b.type->FindMethod(b.method);
-    if (method) (*method)(b.type->fromComponent(c));
-  }
-  for (const auto& fn : listeners) fn();
+  std::tuple<std::decay_t<Args>...> held(args...);
+  std::apply(
+      [&](const auto&... values) {
+        for (const auto& b : bindings) {
+          Component* c = b.target.Get();
+          if (!c || !b.type) continue;
+          CallBound(*b.type, c, b.method, values...);
+        }
+        for (const auto& fn : listeners) fn(values...);
+      },
+      held);
 }
+
+template class BasicEvent<>;
+template class BasicEvent<const std::string&>;
 
 namespace detail {
 
@@ -70,14 +94,5 @@ void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>&
 }
 
 }  // namespace detail
-
-void Serde<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
-  detail::ReadBindings(
-      j, v.Bindings(), ctx, [](const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }, "");
-}
-
-void Serde<Event>::Copy(Event& d, const Event& s, CopyContext& ctx) {
-  detail::CopyBindings(d.Bindings(), s.Bindings(), ctx);
-}
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <limits>
 #include <mutex>
 
+#include "engine_types.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,8 @@ struct Registry {
 // Registrations run during static initialisation, before main; a function-local static is ready for them.
 Registry& Reg() {
   static Registry reg;
+  static const bool engineTypesLinked = (detail::LinkEngineTypes(), true);
+  (void)engineTypesLinked;
   return reg;
 }
 

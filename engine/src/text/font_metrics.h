@@ -2,7 +2,9 @@
 // use a fixed-width stand-in.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -17,6 +19,16 @@ class FontMetrics {
   virtual float LineHeight(int pixelSize) = 0;
   /// From the top of a rendered run to its baseline.
   virtual float Ascent(int pixelSize) = 0;
+
+  /// The sizes that best fit chose with this font, by label and box, so that a label is not refitted on
+  /// every frame. Kept with the font: other metrics give other sizes.
+  std::unordered_map<std::string, int>& FitSizes() { return fitSizes_; }
+
+ private:
+  std::unordered_map<std::string, int> fitSizes_;
 };
+
+/// The running engine's font (the platform's); nullptr when no engine runs.
+FontMetrics* DefaultFont();
 
 }  // namespace engine

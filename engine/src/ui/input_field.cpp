@@ -1,6 +1,8 @@
 #include "engine/loop/engine.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
+#include "serialize/engine_types.h"
 #include "text/utf8.h"
 
 namespace engine {
@@ -100,13 +102,15 @@ void InputField::Refresh() {
   if (GameObject* p = placeholder.Get(); p && p->ActiveSelf() != shown.empty()) p->SetActive(shown.empty());
 }
 
+void detail::LinkInputFieldTypes() {}
+
 CV_COMPONENT(InputField) {
-  f("textComponent", &InputField::textComponent);
-  f("placeholder", &InputField::placeholder);
-  f("text", &InputField::text);
-  f("characterLimit", &InputField::characterLimit, engine::FieldRule::NonNegative);
-  f("onEndEdit", &InputField::onEndEdit);
-  f("onValueChanged", &InputField::onValueChanged);
+  f.Field("textComponent", &InputField::textComponent);
+  f.Field("placeholder", &InputField::placeholder);
+  f.Field("text", &InputField::text);
+  f.Field("characterLimit", &InputField::characterLimit, engine::FieldRule::NonNegative);
+  f.Field("onEndEdit", &InputField::onEndEdit);
+  f.Field("onValueChanged", &InputField::onValueChanged);
 }
 
 }  // namespace engine

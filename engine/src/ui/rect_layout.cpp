@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/scratch.h"
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
 
@@ -22,9 +23,12 @@ ListLayout* LayoutOf(const GameObject& object) {
   return object.GetComponent<ListLayout>();
 }
 
-bool FitsHeight(const GameObject& object, const RectTransform& rt) {
+// A list whose own length along its stacking direction is its children's total: it fits that length, unless
+// its anchors stretch it along that direction.
+bool FitsLength(const GameObject& object, const RectTransform& rt) {
   ListLayout* list = LayoutOf(object);
-  return list && list->fitHeight && rt.anchorMin.y == rt.anchorMax.y;
+  if (!list || !list->fitHeight) return false;
+  return list->horizontal ? rt.anchorMin.x == rt.anchorMax.x : rt.anchorMin.y == rt.anchorMax.y;
 }
 
 // Local placement of the child's rectangle: rotation and scale about the pivot.
@@ -82,18 +86,28 @@ UiFrame RectLayout::CanvasFrame(const Canvas& canvas, int screenWidth, int scree
 float RectLayout::PreferredHeight(const GameObject& object) {
   auto* rt = object.GetComponent<RectTransform>();
   if (!rt) return 0;
-  if (ListLayout* list = LayoutOf(object); list && list->fitHeight) return ListContentHeight(*list);
+  if (ListLayout* list = LayoutOf(object); list && list->fitHeight && !list->horizontal)
+    return ListContentHeight(*list);
   return std::max(rt->sizeDelta.y, 0.f);
+}
+
+float RectLayout::PreferredWidth(const GameObject& object) {
+  auto* rt = object.GetComponent<RectTransform>();
+  if (!rt) return 0;
+  if (ListLayout* list = LayoutOf(object); list && list->fitHeight && list->horizontal)
+    return ListContentHeight(*list);
+  return std::max(rt->sizeDelta.x, 0.f);
 }
 
 float RectLayout::ListContentHeight(const ListLayout& layout) {
   const Transform& t = layout.GetTransform();
-  float total = layout.paddingTop + layout.paddingBottom;
+  float total =
+      layout.horizontal ? layout.paddingLeft + layout.paddingRight : layout.paddingTop + layout.paddingBottom;
   int shown = 0;
   for (const Transform* child : t.Children()) {
     const GameObject& go = child->GetGameObject();
     if (!go.ActiveSelf() || !go.GetComponent<RectTransform>()) continue;
-    total += PreferredHeight(go);
+    total += layout.horizontal ? PreferredWidth(go) : PreferredHeight(go);
     ++shown;
   }
   if (shown > 1) total += layout.spacing * static_cast<float>(shown - 1);
@@ -115,7 +129,20 @@ UiFrame RectLayout::ChildFrame(const UiFrame& parentFrame, const GameObject& par
   Vec2 size;
   Vec2 pivotPosition;
   ListLayout* list = LayoutOf(parent);
-  if (list && child.ActiveSelf()) {
+  if (list && child.ActiveSelf() && list->horizontal) {
+    // Stacked from the parent's left edge, in child order, past the shown siblings before it.
+    float x = parentFrame.min.x + list->paddingLeft;
+    for (const Transform* sibling : parent.GetTransform().Children()) {
+      const GameObject& go = sibling->GetGameObject();
+      if (&go == &child) break;
+      if (!go.ActiveSelf() || !go.GetComponent<RectTransform>()) continue;
+      x += PreferredWidth(go) + list->spacing;
+    }
+    float innerHeight = parentFrame.size.y - list->paddingTop - list->paddingBottom;
+    size = {PreferredWidth(child), list->controlChildWidth ? innerHeight : rt->sizeDelta.y};
+    Vec2 slotMin{x, parentFrame.Max().y - list->paddingTop - size.y};
+    pivotPosition = {slotMin.x + rt->pivot.x * size.x, slotMin.y + rt->pivot.y * size.y};
+  } else if (list && child.ActiveSelf()) {
     // Stacked from the parent's top edge, in child order, past the shown siblings before it.
     float y = parentFrame.Max().y - list->paddingTop;
     for (const Transform* sibling : parent.GetTransform().Children()) {
@@ -132,7 +159,9 @@ UiFrame RectLayout::ChildFrame(const UiFrame& parentFrame, const GameObject& par
     Vec2 anchorSpan = rt->anchorMax - rt->anchorMin;
     size = {anchorSpan.x * parentFrame.size.x + rt->sizeDelta.x,
             anchorSpan.y * parentFrame.size.y + rt->sizeDelta.y};
-    if (FitsHeight(child, *rt)) size.y = ListContentHeight(*LayoutOf(child));
+    if (FitsLength(child, *rt)) {
+      (LayoutOf(child)->horizontal ? size.x : size.y) = ListContentHeight(*LayoutOf(child));
+    }
     Vec2 anchorPoint = parentFrame.min + Mul(Lerp(rt->anchorMin, rt->anchorMax, rt->pivot), parentFrame.size);
     pivotPosition = anchorPoint + rt->AnchoredPosition();
   }
@@ -145,13 +174,13 @@ UiFrame RectLayout::ChildFrame(const UiFrame& parentFrame, const GameObject& par
 std::optional<UiFrame> RectLayout::FrameOf(const GameObject& object) {
   Canvas* canvas = RootCanvas(object);
   if (!canvas) return std::nullopt;
-  std::vector<const GameObject*> chain;
+  Scratch<const GameObject*> chain;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    chain.push_back(&t->GetGameObject());
+    chain->push_back(&t->GetGameObject());
     if (&t->GetGameObject() == &canvas->GetGameObject()) break;
   }
   UiFrame f = CanvasFrame(*canvas, Screen::Width(), Screen::Height());
-  for (size_t i = chain.size() - 1; i > 0; --i) f = ChildFrame(f, *chain[i], *chain[i - 1]);
+  for (size_t i = chain->size() - 1; i > 0; --i) f = ChildFrame(f, *(*chain)[i], *(*chain)[i - 1]);
   return f;
 }
 

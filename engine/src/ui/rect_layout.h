@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
-#include "render/affine2.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui.h"
+#include "render/affine2.h"
 
 namespace engine {
 
@@ -38,6 +38,9 @@ class RectLayout {
   static std::optional<UiFrame> FrameOf(const GameObject& object);
   /// The height a list layout gives a child.
   static float PreferredHeight(const GameObject& object);
+  /// The width a horizontal list layout gives a child.
+  static float PreferredWidth(const GameObject& object);
+  /// The length the children of a list take along its stacking direction.
   static float ListContentHeight(const ListLayout& layout);
 };
 

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "engine/ui/ui.h"
 #include "rect_layout.h"
+#include "serialize/engine_types.h"
 
 namespace engine {
 
@@ -140,9 +142,14 @@ void ScrollRect::Update() {
   Clamp();
 }
 
+void detail::LinkScrollRectTypes() {}
+
 CV_COMPONENT(ScrollRect) {
-  f("content", &ScrollRect::content)("viewport", &ScrollRect::viewport)("vertical", &ScrollRect::vertical)(
-      "horizontal", &ScrollRect::horizontal)("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  f.Field("content", &ScrollRect::content);
+  f.Field("viewport", &ScrollRect::viewport);
+  f.Field("vertical", &ScrollRect::vertical);
+  f.Field("horizontal", &ScrollRect::horizontal);
+  f.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "rect_layout.h"
+#include "serialize/engine_types.h"
+#include "text/text_layout.h"
+#include "text_style.h"
 
 namespace engine {
 
@@ -47,45 +52,108 @@ Vec2 Canvas::Size() const {
   return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
 }
 
+TextStyle TextStyleOf(const Text& t) {
+  TextStyle style;
+  style.text = t.text;
+  style.fontSize = t.fontSize;
+  style.richText = t.richText;
+  style.wrap = t.wrap;
+  style.bestFit = t.bestFit;
+  style.minFontSize = t.minFontSize;
+  style.ellipsis = t.overflow == TextOverflow::Ellipsis;
+  style.alignment = t.alignment;
+  return style;
+}
+
+TextFit Text::Fit() const {
+  TextFit fit;
+  FontMetrics* font = DefaultFont();
+  auto frame = RectLayout::FrameOf(GetGameObject());
+  if (!font || !font->Available() || !frame) return fit;
+  float f = frame->toScreen.UniformScale();
+  if (!(f > 1e-6f)) return fit;
+  float boxW = std::fabs(frame->size.x) * f, boxH = std::fabs(frame->size.y) * f;
+  FittedText laid = TextLayout::Fit(TextStyleOf(*this), *font, f, boxW, boxH);
+  fit.laidOut = true;
+  fit.fontSize = laid.fontSize;
+  fit.smallestSize = laid.smallestSize;
+  fit.lineCount = static_cast<int>(laid.block.lines.size());
+  fit.overflows = laid.overflows;
+  fit.ellipsized = laid.ellipsized;
+  fit.brokenWord = laid.brokeWord;
+  // Pixel offsets from the box's top left, mapped as the drawing maps them.
+  Vec2 topLeft{frame->min.x, frame->Max().y};
+  std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
+  for (size_t l = 0; l < laid.block.lines.size(); ++l) {
+    const TextLine& line = laid.block.lines[l];
+    if (l > 0) fit.shown += '\n';
+    for (const TextRun& run : line.runs) fit.shown += run.text;
+    Vec2 corners[2] = {topLeft + Vec2{line.left / f, -line.top / f},
+                       topLeft + Vec2{(line.left + line.width) / f, -(line.top + line.height) / f}};
+    for (Vec2 c : corners) {
+      Vec2 p = frame->toScreen.Apply(c);
+      b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    }
+  }
+  if (fit.lineCount > 0) fit.screenBounds = b;
+  return fit;
+}
+
 float ListLayout::ContentHeight() const {
   return RectLayout::ListContentHeight(*this);
 }
 
+void detail::LinkUiTypes() {}
+
 CV_COMPONENT(RectTransform) {
-  f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)(
-      "pivot", &RectTransform::pivot)("sizeDelta", &RectTransform::sizeDelta);
+  f.Field("anchorMin", &RectTransform::anchorMin);
+  f.Field("anchorMax", &RectTransform::anchorMax);
+  f.Field("pivot", &RectTransform::pivot);
+  f.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 CV_COMPONENT(Canvas) {
-  f("referenceResolution", &Canvas::referenceResolution, engine::FieldRule::Positive);
-  f("sortingOrder", &Canvas::sortingOrder);
+  f.Field("referenceResolution", &Canvas::referenceResolution, engine::FieldRule::Positive);
+  f.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 CV_COMPONENT(Image) {
-  f("color", &Image::color)("raycastTarget", &Image::raycastTarget)("sprite", &Image::sprite)(
-      "type", &Image::type)("fillMethod", &Image::fillMethod)("fillAmount", &Image::fillAmount)(
-      "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise);
+  f.Field("color", &Image::color);
+  f.Field("raycastTarget", &Image::raycastTarget);
+  f.Field("sprite", &Image::sprite);
+  f.Field("type", &Image::type);
+  f.Field("fillMethod", &Image::fillMethod);
+  f.Field("fillAmount", &Image::fillAmount);
+  f.Field("fillOrigin", &Image::fillOrigin);
+  f.Field("fillClockwise", &Image::fillClockwise);
 }
 
 CV_COMPONENT(Text) {
-  f("color", &Text::color);
-  f("raycastTarget", &Text::raycastTarget);
-  f("text", &Text::text);
-  f("fontSize", &Text::fontSize, engine::FieldRule::Positive);
-  f("alignment", &Text::alignment);
-  f("richText", &Text::richText);
-  f("wrap", &Text::wrap);
+  f.Field("color", &Text::color);
+  f.Field("raycastTarget", &Text::raycastTarget);
+  f.Field("text", &Text::text);
+  f.Field("fontSize", &Text::fontSize, engine::FieldRule::Positive);
+  f.Field("alignment", &Text::alignment);
+  f.Field("richText", &Text::richText);
+  f.Field("wrap", &Text::wrap);
+  f.Field("bestFit", &Text::bestFit);
+  f.Field("minFontSize", &Text::minFontSize);
+  f.Field("overflow", &Text::overflow);
 }
 
 CV_COMPONENT(Mask) {
-  f("showMaskGraphic", &Mask::showMaskGraphic);
+  f.Field("showMaskGraphic", &Mask::showMaskGraphic);
 }
 
 CV_COMPONENT(ListLayout) {
-  f("paddingLeft", &ListLayout::paddingLeft)("paddingRight", &ListLayout::paddingRight)(
-      "paddingTop", &ListLayout::paddingTop)("paddingBottom", &ListLayout::paddingBottom)(
-      "spacing", &ListLayout::spacing)("controlChildWidth", &ListLayout::controlChildWidth)(
-      "fitHeight", &ListLayout::fitHeight);
+  f.Field("paddingLeft", &ListLayout::paddingLeft);
+  f.Field("paddingRight", &ListLayout::paddingRight);
+  f.Field("paddingTop", &ListLayout::paddingTop);
+  f.Field("paddingBottom", &ListLayout::paddingBottom);
+  f.Field("spacing", &ListLayout::spacing);
+  f.Field("controlChildWidth", &ListLayout::controlChildWidth);
+  f.Field("fitHeight", &ListLayout::fitHeight);
+  f.Field("horizontal", &ListLayout::horizontal);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The asset catalog: loads content by address off the main thread and hands it to the frame loop.
 //
-// An address is a path under the content folder ("prefabs/main.json", "sprites/ball.png", "sounds/hit.wav",
-// "tables/items.json") or a built-in shape ("builtin:circle", "builtin:rounded-square"). JSON with "$type" is
+// An address is a path under the content folder ("prefabs/main.json", "sprites/crate.png", "sounds/hit.wav",
+// "tables/loot.json") or a built-in shape ("builtin:circle", "builtin:rounded-square"). JSON with "$type" is
 // a data asset (a table), other JSON is a prefab. A load reads and decodes the file and everything it refers
 // to on a worker thread; its completion fraction rises from 0 to 1; the completion callback runs on the frame
 // loop in a later frame, never inside the request. A failed load writes one error line naming the address and
@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/serialize.h"
+#include "engine/assets/asset.h"
+#include "engine/assets/settings.h"
 
 namespace engine {
+
+class Scene;
 
 class AssetRequest {
  public:
@@ -77,21 +80,6 @@ class AssetCatalog {
   static Scene& TemplateScene();
 
   struct Impl;
-};
-
-/// The settings of content/settings.json, with overrides from the command line and the environment.
-class Settings {
- public:
-  /// The whole settings document of the running content root.
-  static const Json& All();
-  /// A string at a dotted path ("backend.titleId"), or the fallback.
-  static std::string String(const std::string& path, const std::string& fallback = "");
-  /// The address of the content named under "addresses" (入口, LoadUI, Main, GameScene).
-  static std::string Address(const std::string& name);
-  /// Overrides one string setting for this run.
-  static void Override(const std::string& path, const std::string& value);
-  /// Forgets what was read (tests switch content roots).
-  static void Reset();
 };
 
 /// The content folder: $CV_CONTENT_DIR, else the folder the build was configured with.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/scene/component.h"
-#include "engine/serialize/serialize.h"
 
 namespace engine {
 

@@ -4,10 +4,11 @@
 //   1. Input: the platform dispatches pointer and text events (and the Input hooks run).
 //   2. Completions posted from worker threads in earlier frames run, in the order they were posted.
 //   3. Start phase.   4. Update phase, then waiting tasks.   5. Timers, then tweens.
-//   6. End of frame: pending destructions.   7. Render (skipped headless), then frame pacing.
+//   6. End of frame: pending destructions.   7. Render (skipped headless), then frame pacing of drawn frames.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/scene.h"
 #include "engine/loop/task.h"
 #include "engine/loop/timer.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -39,7 +40,8 @@ class Platform {
  public:
   virtual ~Platform() = default;
   virtual void PollInput() {}
-  virtual void Render() {}
+  /// Draws the frame; false when nothing was drawn (a window not shown yet), which is not paced either.
+  virtual bool Render() { return true; }
   virtual bool QuitRequested() { return false; }
 };
 
@@ -69,7 +71,7 @@ class Engine {
 
   /// Registers a hook that runs once after the first scene has loaded (at Boot).
   static void RegisterStartupHook(void (*hook)());
-  /// Runs the registered start-up hooks once.
+  /// Defines the layers named in the settings (layers.h), then runs the registered start-up hooks; once.
   void Boot();
 
   void RunFrame();
@@ -100,6 +102,11 @@ class Engine {
 
   /// Hands a call to the frame loop; any thread. It runs at step 2 of a later frame.
   void Post(std::function<void()> fn);
+  /// Work handed to a worker thread that will post its result (a file read, a network request); any thread.
+  void BeginBackgroundWork() { ++backgroundWork_; }
+  void EndBackgroundWork() { --backgroundWork_; }
+  /// Whether results are still to come back to the frame loop: work in flight or posted calls not yet run.
+  bool AwaitingResults();
   static void PostToMainThread(std::function<void()> fn) { Current().Post(std::move(fn)); }
 
   // Time.
@@ -122,6 +129,7 @@ class Engine {
   void RunCompletions();
   void RunHooks(FramePhase phase);
   void Pace();
+  void WaitForPosted();
 
   EngineOptions options_;
   std::unique_ptr<Scene> scene_;
@@ -136,6 +144,7 @@ class Engine {
     std::function<void()> fn;
   };
   std::mutex postMutex_;
+  std::condition_variable postedCv_;
   std::vector<Posted> posted_;
 
   struct Hook {
@@ -146,6 +155,7 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
 
+  std::atomic<int> backgroundWork_{0};
   std::atomic<uint64_t> frame_{0};
   float deltaTime_;
   float unscaledDeltaTime_;

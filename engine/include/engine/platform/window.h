@@ -1,4 +1,4 @@
-// The game's window: an SDL2 window with its renderer, pointer, touch and text input, and sound.
+// The window: an SDL2 window with its renderer, pointer, touch and text input, and sound.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,8 @@
 namespace engine {
 
 struct WindowOptions {
-  std::string title = "Chroma Volley";
+  /// Empty: the setting "window.title".
+  std::string title;
   /// The initial size in window coordinates; portrait by default. The window can be resized.
   int width = 540;
   int height = 960;
@@ -24,7 +25,7 @@ struct WindowOptions {
 /// the frame loop to stop when the window is closed.
 std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options = {}, std::string* why = nullptr);
 
-/// Components that follow the screen size (the start-up component recomputes the camera size).
+/// Components that follow the screen size (a camera size that depends on the aspect, say).
 class IScreenResizeHandler {
  public:
   virtual ~IScreenResizeHandler() = default;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/assets/asset.h"
 #include "engine/base/math.h"
-#include "engine/serialize/serialize.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 
@@ -73,7 +73,8 @@ class LineRenderer : public Component {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-/// Text drawn in world space, placed on its object by its anchor (a block's life); rich text as in ui.h.
+/// Text drawn in world space, placed on its object by its anchor (a label over a sprite); rich text as in
+/// ui.h.
 class TextMesh : public Component {
  public:
   std::string text;

@@ -1,12 +1,18 @@
-// An event without arguments: listeners added in code, and bindings authored in content.
+// Events: listeners added in code, and bindings authored in content to methods registered by name. Event
+// takes no argument; StringEvent passes one string (an input field's end of edit) to methods registered with
+// f.Method("Name", &T::Name) taking const std::string&.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "engine/serialize/serialize.h"
+#include "engine/scene/component.h"
 
 namespace engine {
+
+struct TypeInfo;
 
 /// An authored binding of an event: a method, registered by name, on a component.
 struct EventBinding {
@@ -15,25 +21,17 @@ struct EventBinding {
   std::string method;
 };
 
-namespace detail {
-/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the named
-/// component or the first component of the named object whose type `hasMethod` accepts. `shape` names the
-/// kind of method in errors.
-void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
-                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
-/// Copies bindings, pointing targets inside a cloned tree to their copies.
-void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
-}  // namespace detail
-
-class Event {
+/// An event whose listeners and bound methods take Args; Event and StringEvent below are the two kinds.
+template <class... Args>
+class BasicEvent {
  public:
-  using Listener = std::function<void()>;
+  using Listener = std::function<void(Args...)>;
   using Binding = EventBinding;
 
   void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }
   /// Runs the authored bindings, then the listeners added in code, in the order they were added.
-  void Invoke() const;
+  void Invoke(Args... args) const;
   size_t ListenerCount() const { return listeners_.size() + bindings_.size(); }
   std::vector<Binding>& Bindings() { return bindings_; }
   const std::vector<Binding>& Bindings() const { return bindings_; }
@@ -43,11 +41,11 @@ class Event {
   std::vector<Listener> listeners_;
 };
 
-/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
-template <>
-struct Serde<Event> {
-  static void Read(const Json& j, Event& v, ReadContext& ctx);
-  static void Copy(Event& d, const Event& s, CopyContext& ctx);
-};
+using Event = BasicEvent<>;
+using StringEvent = BasicEvent<const std::string&>;
+
+// Both kinds are built once, in event.cpp, where the registered methods are looked up.
+extern template class BasicEvent<>;
+extern template class BasicEvent<const std::string&>;
 
 }  // namespace engine

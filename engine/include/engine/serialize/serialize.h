@@ -1,10 +1,21 @@
 // The serialization facility: types register their authored fields once, in their own source file; prefabs,
 // tables and clones are read and copied through those registrations.
 //
-//   CV_COMPONENT(方块) { f("textLife", &方块::textLife)("生命值", &方块::生命值); }
-//   CV_CLASS(裂变, SkillBase) { f("技能触发时机", &裂变::技能触发时机)("_裂变Data", &裂变::_裂变Data); }
-//   CV_STRUCT(小球属性) { f("攻击力", &小球属性::攻击力); }
-//   CV_ASSET(ItemConfig) { f("ItemDatas", &ItemConfig::ItemDatas); }
+//   CV_COMPONENT(Health) {
+//     f.Field("label", &Health::label);
+//     f.Field("points", &Health::points);
+//     f.Method("Heal", &Health::Heal);
+//   }
+//   CV_CLASS(Burn, Effect) {
+//     f.Field("timing", &Burn::timing);
+//     f.Field("damage", &Burn::damage);
+//   }
+//   CV_STRUCT(Stats) {
+//     f.Field("attack", &Stats::attack);
+//   }
+//   CV_ASSET(LootTable) {
+//     f.Field("entries", &LootTable::entries);
+//   }
 //
 // Field kinds: integers, floats, bools, strings, enumerations (as integers), Vec2, Vec3, Color, Color32,
 // std::vector, std::map (string, integer or enumeration keys), registered structs, Handle<GameObject> and
@@ -31,41 +42,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/base/math.h"
+#include "engine/scene/event.h"
 #include "engine/scene/game_object.h"
+#include "engine/serialize/serde_fwd.h"
+#include "engine/serialize/serializable.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-class Event;
-
-/// Authored data loaded by address: tables, sprites, clips, prefab templates.
-class Asset {
- public:
-  virtual ~Asset() = default;
-  const std::string& Address() const { return address_; }
-  void SetAddress(std::string address) { address_ = std::move(address); }
-  /// The root object of a prefab template; nullptr for other assets.
-  virtual GameObject* TemplateRoot() const { return nullptr; }
-  /// Runs once a data asset has been read: fix-ups and checks of the content; throw ContentError to refuse
-  /// it.
-  virtual void OnLoaded() {}
-
- private:
-  std::string address_;
-};
-
-/// The base of registered plain classes that fields may hold polymorphically.
-class Serializable {
- public:
-  virtual ~Serializable() = default;
-};
-
-/// Bad content; the message names the place.
-class ContentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 /// What reading needs from the loader: references inside the prefab and already loaded assets.
 class ReadContext {
@@ -78,7 +62,7 @@ class ReadContext {
   /// Runs once every object of the prefab exists (references are resolved then).
   virtual void Defer(std::function<void()> fixup) = 0;
 
-  /// The place being read, for error messages: "children[0].components[1].生命值".
+  /// The place being read, for error messages: "children[0].components[1].points".
   std::string Where() const;
   [[noreturn]] void Fail(const std::string& what) const;
   void Push(std::string part) { path_.push_back(std::move(part)); }
@@ -174,27 +158,23 @@ template <class T>
 class FieldList {
  public:
   explicit FieldList(TypeInfo& info) : info_(info) {}
-  /// Adds a field; the member may belong to a base class of T. The rules say what content must give it.
+  /// Adds a field, authored under the name; the member may belong to a base class of T. The rules say what
+  /// content must give it. One call a statement, one field a line.
   template <class M, class C>
-  FieldList& operator()(const char* name, M C::*member, FieldRule rules = FieldRule::None);
+  void Field(const char* name, M C::*member, FieldRule rules = FieldRule::None);
   /// Makes a method callable from authored events.
-  FieldList& Method(const char* name, void (T::*method)()) {
+  void Method(const char* name, void (T::*method)()) {
     info_.methods.emplace_back(name, [method](void* obj) { (static_cast<T*>(obj)->*method)(); });
-    return *this;
   }
-  /// Makes a method taking one string callable from authored string events (string_event.h).
-  FieldList& Method(const char* name, void (T::*method)(const std::string&)) {
+  /// Makes a method taking one string callable from authored string events (StringEvent, event.h).
+  void Method(const char* name, void (T::*method)(const std::string&)) {
     info_.stringMethods.emplace_back(
         name, [method](void* obj, const std::string& value) { (static_cast<T*>(obj)->*method)(value); });
-    return *this;
   }
 
  private:
   TypeInfo& info_;
 };
-
-template <class T, class = void>
-struct Serde;
 
 namespace detail {
 template <class T>
@@ -302,8 +282,8 @@ template <>
 struct IsBuiltin<Color> : std::true_type {};
 template <>
 struct IsBuiltin<Color32> : std::true_type {};
-template <>
-struct IsBuiltin<Event> : std::true_type {};
+template <class... Args>
+struct IsBuiltin<BasicEvent<Args...>> : std::true_type {};
 
 [[noreturn]] void WrongKind(ReadContext& ctx, const char* expected, const Json& got);
 /// A JSON number as a float; a content error when it lies beyond the float range (converting it would be
@@ -619,7 +599,8 @@ struct Serde<
   }
 };
 
-/// Registered classes held by value (a skill's own data record) read and copy like structs.
+/// Registered classes held by value (a record that is also held polymorphically elsewhere) read and copy like
+/// structs.
 template <class T>
 struct Serde<T, std::enable_if_t<std::is_base_of_v<Serializable, T>>> {
   static void Read(const Json& j, T& v, ReadContext& ctx) {
@@ -630,6 +611,43 @@ struct Serde<T, std::enable_if_t<std::is_base_of_v<Serializable, T>>> {
   }
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
 };
+
+namespace detail {
+/// Reads [{"target": {"ref": id}, "method": "Name"}]; a binding resolves, once the prefab exists, to the
+/// named component or the first component of the named object whose type `hasMethod` accepts. `shape` names
+/// the kind of method in errors.
+void ReadBindings(const Json& j, std::vector<EventBinding>& out, ReadContext& ctx,
+                  bool (*hasMethod)(const TypeInfo&, const std::string&), const char* shape);
+/// Copies bindings, pointing targets inside a cloned tree to their copies.
+void CopyBindings(std::vector<EventBinding>& d, const std::vector<EventBinding>& s, CopyContext& ctx);
+
+/// Which registered methods the bindings of an event may name, and how errors describe them.
+template <class... Args>
+struct EventMethods;
+template <>
+struct EventMethods<> {
+  static bool Has(const TypeInfo& t, const std::string& m) { return t.FindMethod(m) != nullptr; }
+  static constexpr const char* kShape = "";
+};
+template <>
+struct EventMethods<const std::string&> {
+  static bool Has(const TypeInfo& t, const std::string& m) { return t.FindStringMethod(m) != nullptr; }
+  static constexpr const char* kShape = " taking a string";
+};
+}  // namespace detail
+
+/// Authored as [{"target": {"ref": id}, "method": "Name"}]; code listeners are not copied with a clone.
+template <class... Args>
+struct Serde<BasicEvent<Args...>> {
+  static void Read(const Json& j, BasicEvent<Args...>& v, ReadContext& ctx) {
+    detail::ReadBindings(j, v.Bindings(), ctx, &detail::EventMethods<Args...>::Has,
+                         detail::EventMethods<Args...>::kShape);
+  }
+  static void Copy(BasicEvent<Args...>& d, const BasicEvent<Args...>& s, CopyContext& ctx) {
+    detail::CopyBindings(d.Bindings(), s.Bindings(), ctx);
+  }
+};
+
 
 namespace detail {
 template <class M>
@@ -666,9 +684,10 @@ void CheckRules(const M& value, FieldRule rules, ReadContext& ctx) {
 }
 }  // namespace detail
 
+
 template <class T>
 template <class M, class C>
-FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member, FieldRule rules) {
+void FieldList<T>::Field(const char* name, M C::*member, FieldRule rules) {
   static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base of it");
   FieldInfo field;
   field.name = name;
@@ -681,7 +700,6 @@ FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member, FieldRule
     Serde<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
   };
   info_.fields.push_back(std::move(field));
-  return *this;
 }
 
 }  // namespace engine
@@ -694,7 +712,7 @@ FieldList<T>& FieldList<T>::operator()(const char* name, M C::*member, FieldRule
       CALL(NAME, &CV_CONCAT(cvFields_, __LINE__));                        \
   static void CV_CONCAT(cvFields_, __LINE__)([[maybe_unused]] ::engine::FieldList<T> & f)
 
-/// Registers a component kind and its authored fields; the body lists them with f(name, &T::member).
+/// Registers a component kind and its authored fields, one f.Field(name, &T::member); a line.
 #define CV_COMPONENT(T) CV_REGISTER_IMPL(T, ::engine::RegisterComponentType<T>, #T)
 /// Registers a component kind derived from another registered one (the base's fields come first).
 #define CV_DERIVED_COMPONENT(T, BASE) \

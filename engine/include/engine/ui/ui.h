@@ -17,12 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/math.h"
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
 #include "engine/ui/input.h"
-#include "engine/base/math.h"
-#include "engine/render/render.h"
-#include "engine/scene/string_event.h"
 
 namespace engine {
 
@@ -92,6 +91,35 @@ class Image : public Graphic {
   bool fillClockwise = true;
 };
 
+/// What a text does with lines that do not fit its rectangle.
+enum class TextOverflow {
+  /// They draw beyond the rectangle.
+  Visible,
+  /// The lines below the rectangle are dropped and the last line shown is cut to the width, ending in "…".
+  Ellipsis
+};
+
+/// How a text lies in its rectangle on the current screen, as it is drawn.
+struct TextFit {
+  /// False when there is nothing to lay out: no canvas above the text, or no font.
+  bool laidOut = false;
+  /// The size the text is drawn at, in canvas units: fontSize unless best fit shrank it.
+  int fontSize = 0;
+  /// The smallest size of any of its runs in canvas units (size tags make parts smaller).
+  float smallestSize = 0;
+  int lineCount = 0;
+  /// The laid-out lines reach beyond the rectangle.
+  bool overflows = false;
+  /// Lines or characters were dropped and "…" ends the last line.
+  bool ellipsized = false;
+  /// A word wider than the rectangle was broken between its letters (best fit avoids it while it can).
+  bool brokenWord = false;
+  /// The text as drawn, its lines joined by "\n".
+  std::string shown;
+  /// The box around the drawn lines on the screen in pixels (origin bottom left): min x, min y, max x, max y.
+  std::array<float, 4> screenBounds{};
+};
+
 class Text : public Graphic {
  public:
   std::string text;
@@ -101,8 +129,16 @@ class Text : public Graphic {
   /// "<color=#RRGGBB>" ... "</color>"; other tags stay as text. "\n" always breaks the line.
   bool richText = true;
   /// Lines wrap at the rectangle's width (between words, or between any two characters of Chinese,
-  /// Japanese and Korean); lines beyond the rectangle's height still draw.
+  /// Japanese and Korean); what happens to lines beyond the rectangle's height is the overflow's choice.
   bool wrap = true;
+  /// The text shrinks in whole steps from fontSize until its lines fit the rectangle without breaking a
+  /// word between its letters, but never so far that any of its runs would be smaller than minFontSize.
+  bool bestFit = false;
+  int minFontSize = 24;
+  TextOverflow overflow = TextOverflow::Visible;
+
+  /// Lays the text out as it is drawn on the current screen and tells how it fits its rectangle.
+  TextFit Fit() const;
 };
 
 /// Clips the drawing of its object's children to the shape of its object's graphic (an image's sprite, a
@@ -114,19 +150,25 @@ class Mask : public Component {
   bool showMaskGraphic = true;
 };
 
-/// Stacks its object's children from the top, in child order, leaving hidden (inactive) children out. It
-/// places the children when the rectangles are computed (their own anchors and positions are not used and
-/// not written): each child gets the full inner width (or keeps its own width), its own height (sizeDelta.y,
-/// or its fitted height when it is a list itself), left-aligned.
+/// Stacks its object's children from the top (or, horizontal, from the left), in child order, leaving hidden
+/// (inactive) children out. It places the children when the rectangles are computed (their own anchors and
+/// positions are not used and not written). Stacked from the top, each child gets the full inner width (or
+/// keeps its own width), its own height (sizeDelta.y, or its fitted height when it is a list itself),
+/// left-aligned; stacked from the left, its own width and the full inner height (or its own height),
+/// top-aligned.
 class ListLayout : public Component {
  public:
   float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
   float spacing = 0;
+  /// Children take the full inner size across the stacking direction: the width, or the height of a
+  /// horizontal list.
   bool controlChildWidth = true;
-  /// The object's own height becomes the children's total (when its anchors do not stretch it vertically).
+  /// The object's own length along the stacking direction (its height, or its width when horizontal)
+  /// becomes the children's total, when its anchors do not stretch it that way.
   bool fitHeight = true;
+  bool horizontal = false;
 
-  /// The height the children take, with padding and spacing, in canvas units.
+  /// The length the children take along the stacking direction, with padding and spacing, in canvas units.
   float ContentHeight() const;
 };
 
