@@ -4,13 +4,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/assets/assets.h"
+#include "engine/serialize/json_text.h"
 #include "online/request_worker.h"
 
 using nlohmann::json;
 
 namespace {
+
+// The largest answer holds a hundred stored values of 10000 bytes each; answers nest a few levels deep.
+constexpr engine::JsonLimits kReplyLimits{4 << 20, 64};
 
 json ErrorAnswer(const std::string& name, const std::string& message) {
   return json{{"error", {{"name", name}, {"message", message}}}};
@@ -74,7 +79,14 @@ json HttpTransport::Exchange(const std::string& operation, json request) {
         late ? "Timeout" : "ServiceUnavailable",
         "no answer from the backend at " + url_ + " (" + httplib::to_string(result.error()) + ")");
   }
-  json answer = json::parse(result->body, nullptr, false);
+  // The answer is outside text too: one past the reply limits would exhaust the readers that walk it.
+  engine::JsonTextError fault;
+  std::optional<json> parsed = engine::ParseJsonText(result->body, kReplyLimits, &fault);
+  if (!parsed && result->status == 200) {
+    return ErrorAnswer("BadResponse",
+                       "the backend at " + url_ + " answered what cannot be read: " + fault.message);
+  }
+  json answer = parsed ? std::move(*parsed) : json();
   if (answer.is_object() && (answer.contains("data") || answer.contains("error"))) return answer;
   return ErrorAnswer(
       "HttpError", "the backend answered HTTP " + std::to_string(result->status) + " without a JSON answer");

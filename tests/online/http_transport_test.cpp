@@ -156,6 +156,34 @@ TEST_F(HttpClient, AnAnswerThatIsNotTheProtocolsIsAnHttpError) {
             "LoginWithDevice: HttpError: the backend answered HTTP 502 without a JSON answer");
 }
 
+// A server that answers the protocol's shape in a form no reader can walk: nested beyond the limit, or
+// with a number no double holds.
+TEST_F(HttpClient, AnAnswerPastTheReadersLimitsIsABadResponse) {
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"nested thousands of levels deep",
+       R"({"data":{"playerId":"P1","sessionTicket":"t","newlyCreated":true,"playerData":)" +
+           std::string(20000, '[') + std::string(20000, ']') + "}}",
+       "nested more than 64 levels deep"},
+      {"a number beyond the double range", R"({"data":{"playerId":"P1","sessionTicket":"t","x":1e999}})",
+       "the number 1e999 is beyond the range of a double"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StubServer stub([&](const httplib::Request&, httplib::Response& response) {
+      response.set_content(c.body, "application/json");
+    });
+    std::string report = LoginReport(MakeHttpTransport(stub.Url(), /*worker=*/false, 5s));
+    EXPECT_THAT(report, StartsWith("LoginWithDevice: BadResponse: the backend at " + stub.Url() +
+                                   " answered what cannot be read: "));
+    EXPECT_THAT(report, HasSubstr(c.says));
+  }
+}
+
 TEST_F(HttpClient, ARateLimitedLoginReportsTooManyRequests) {
   cv_test::TestServer server({"--player-logins", "1"});
   ASSERT_TRUE(server.Running());
