@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -155,6 +156,17 @@ int main(int argc, char** argv) {
   // number of frames after their request, whatever the machine's speed.
   engine::AssetCatalog::Configure(
       {content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content), !headless});
+  // Without the contents of the start-up chain the game cannot start, and a window that stays empty would
+  // look like a hang: the run stops and says which one.
+  bool cannotStart = false;
+  const std::set<std::string> startUp{engine::Settings::Address("入口"), engine::Settings::Address("LoadUI"),
+                                      engine::Settings::Address("Main")};
+  engine::AssetCatalog::AddFailureListener([&](const std::string& address, const std::string&) {
+    if (screen || !startUp.count(address)) return;
+    cannotStart = true;
+    engine::Log::Error("Chroma Volley: the game cannot start without its content " + address);
+    engine.Quit();
+  });
   // The screen preview brings a backend of its own. Else the hosted one when it is set, or the embedded one,
   // whose database keeps the player's data: a folder that cannot hold it would lose everything the player
   // does, so the game does not start. Headless, replies come in order on the frame loop.
@@ -222,6 +234,7 @@ int main(int argc, char** argv) {
   engine.Boot();
   engine.Run(budget);
   engine::Log::Info("Chroma Volley: ran " + std::to_string(engine.FrameCount()) + " frames");
+  if (cannotStart) return 1;
   if (screen && ScreenPreviewRun::noSuchState) return 3;
   if (screen && (ScreenPreviewRun::failed || !std::filesystem::exists(screenshot))) {
     engine::Log::Error("Chroma Volley: no picture of the screen was written");

@@ -9,6 +9,8 @@
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/default_ui.h"
+#include "ui/start_ui.h"
+#include "ui/transition_ui.h"
 
 void GameManager::StartGame() {
   新解锁颜色 = 0;
@@ -21,6 +23,12 @@ void GameManager::StartGame() {
         // Two starts in a row load twice; the later content replaces the earlier one, so one game runs.
         if (engine::GameObject* earlier = self->GameScene.Get()) engine::Destroy(earlier);
         self->GameScene = made;
+      })
+      .Failed([](const std::string&) {
+        // Without its playfield no game can run: the start screen comes back from behind the transition,
+        // as after giving up, instead of the view staying covered.
+        if (StartUI* start = StartUI::Instance()) start->GetGameObject().SetActive(true);
+        if (转场UI* transition = 转场UI::Instance()) transition->结束转场();
       });
   GameState = ::GameState::Begin;
   SaveProfile();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -175,6 +176,29 @@ TEST_F(Program, WithoutADisplayAWindowedRunSaysWhyAndStops) {
   Outcome out = RunProgram({"--frames", "5"}, OwnData());
   EXPECT_EQ(out.status, 1);
   EXPECT_THAT(out.output, HasSubstr("run with --headless"));
+}
+
+TEST_F(Program, DamagedStartUpContentStopsTheGameWithTheFileAndThePlace) {
+  fs::path content = dir / "content";
+  fs::copy(CV_CONTENT_DIR, content, fs::copy_options::recursive);
+  // The main content's start screen without its name field.
+  std::ifstream in(content / "prefabs" / "main.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = text.find(R"("userName": {"ref": "nameField"})");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(R"("userName": {"ref": "nameField"})").size(), R"("userName": null)");
+  std::ofstream(content / "prefabs" / "main.json") << text;
+
+  std::map<std::string, std::string> env = OwnData();
+  Outcome out = RunProgram(
+      {"--headless", "--frames", "600", "--content", content.string(), "--device-id", "damaged-content"},
+      env);
+  EXPECT_EQ(out.status, 1) << out.output;
+  EXPECT_THAT(out.output, HasSubstr("asset load failed: prefabs/main.json: "));
+  EXPECT_THAT(out.output, HasSubstr("'StartUI' needs a value for 'userName'"));
+  EXPECT_THAT(out.output,
+              HasSubstr("Chroma Volley: the game cannot start without its content prefabs/main.json"));
+  EXPECT_THAT(out.output, ::testing::Not(HasSubstr("ran 600 frames"))) << "it stopped at once";
 }
 
 TEST_F(Program, TheDefaultDatabaseIsMadeUnderTheDataHomeWhenMissing) {

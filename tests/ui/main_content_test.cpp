@@ -153,6 +153,23 @@ TEST_F(StartScreenTest, StartingAGameCoversTheViewAndTheTurretUncoversItWithTheB
   EXPECT_EQ(games, 1u);
 }
 
+TEST_F(StartScreenTest, AGameSceneThatDoesNotLoadBringsTheStartScreenBackWithOneErrorLine) {
+  backend->UserData->语言枚举 = 语言枚举::English;
+  BootToMain();
+  Settings::Override("addresses.GameScene", "prefabs/no_such_game_scene.json");
+  RectTransform* mask = 转场UI::Instance()->Mask.Get();
+  const float rest = mask->GetTransform().LocalPosition().x;
+  LogCapture log;
+  Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
+  Press(InMain("PanelCanvas/BonusPanel/Close"));
+  h.Step(120);
+  EXPECT_THAT(log.Errors(),
+              ElementsAre("asset load failed: prefabs/no_such_game_scene.json: file not found"));
+  EXPECT_EQ(炮台::Instance(), nullptr);
+  EXPECT_TRUE(StartUI::Instance()->GetGameObject().ActiveSelf()) << "the start screen is back";
+  EXPECT_FLOAT_EQ(mask->GetTransform().LocalPosition().x, rest) << "and uncovered";
+}
+
 // The first game stacks the bonus panel (opened by the start button) over the first-time tips: the opaque
 // bonus panel is the one shown, and the tips come into view only once it is closed.
 TEST_F(StartScreenTest, OnTheFirstGameTheBonusPanelComesFirstAndTheTipsAfterIt) {

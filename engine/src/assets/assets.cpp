@@ -183,6 +183,8 @@ struct AssetRequest::State {
   Status status = Status::Loading;
   std::shared_ptr<Asset> result;
   std::vector<std::function<void(std::shared_ptr<Asset>)>> callbacks;
+  std::vector<std::function<void(const std::string&)>> failureCallbacks;
+  std::string error;              // the error line of a failed load
   std::set<std::string> closure;  // every address the load needs
 };
 
@@ -209,6 +211,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
   std::unordered_map<std::string, Decoded> decoded;
   std::set<std::string> reading;
   std::vector<std::shared_ptr<AssetRequest::State>> requests;
+  std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>> failureListeners;
+  int nextListener = 1;
 
   // Worker.
   std::thread worker;
@@ -389,8 +393,15 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
     std::erase(requests, req);
     if (!asset) {
       req->status = AssetRequest::Status::Failed;
-      Log::Error(FailureLine(req->address, error));
+      req->error = FailureLine(req->address, error);
+      Log::Error(req->error);
       req->callbacks.clear();
+      auto failed = std::move(req->failureCallbacks);
+      req->failureCallbacks.clear();
+      for (auto& cb : failed) Guarded(("failure of " + req->address).c_str(), [&] { cb(req->error); });
+      for (auto& [id, listener] : std::vector(failureListeners)) {
+        Guarded(("failure of " + req->address).c_str(), [&] { listener(req->address, req->error); });
+      }
       return;
     }
     req->result = asset;
@@ -452,6 +463,26 @@ const AssetRequest& AssetRequest::Completed(std::function<void(std::shared_ptr<A
     state_->callbacks.push_back(std::move(fn));
   }
   return *this;
+}
+
+const AssetRequest& AssetRequest::Failed(std::function<void(const std::string& error)> fn) const {
+  if (!state_ || state_->status == Status::Succeeded) return *this;
+  if (state_->status == Status::Failed) {
+    Engine::Current().Post([fn = std::move(fn), error = state_->error] { fn(error); });
+  } else {
+    state_->failureCallbacks.push_back(std::move(fn));
+  }
+  return *this;
+}
+
+int AssetCatalog::AddFailureListener(std::function<void(const std::string&, const std::string&)> fn) {
+  Impl& impl = Catalog();
+  impl.failureListeners.emplace_back(impl.nextListener, std::move(fn));
+  return impl.nextListener++;
+}
+
+void AssetCatalog::RemoveFailureListener(int id) {
+  std::erase_if(Catalog().failureListeners, [id](const auto& l) { return l.first == id; });
 }
 
 void AssetCatalog::Initialize() {

@@ -36,6 +36,9 @@ class AssetRequest {
   std::shared_ptr<Asset> Result() const;
   /// Runs fn with the loaded asset on the frame loop; at once (still in a later frame) if already done.
   const AssetRequest& Completed(std::function<void(std::shared_ptr<Asset>)> fn) const;
+  /// Runs fn with the error line on the frame loop once the load has failed (in a later frame if it already
+  /// has); never for a load that succeeds.
+  const AssetRequest& Failed(std::function<void(const std::string& error)> fn) const;
 
  private:
   friend class AssetCatalog;
@@ -73,6 +76,10 @@ class AssetCatalog {
   /// what it refers to is loaded from the content folder. It replaces what the catalog held at the address.
   /// nullptr after one error line (tools, checks).
   static std::shared_ptr<Asset> LoadFromMemory(const std::string& address, const std::vector<uint8_t>& bytes);
+  /// Calls fn with the address and the error line of every load that fails from now on, on the frame loop,
+  /// after the line is written; returns an id for RemoveFailureListener.
+  static int AddFailureListener(std::function<void(const std::string& address, const std::string& error)> fn);
+  static void RemoveFailureListener(int id);
   /// The asset if it has already been loaded.
   static std::shared_ptr<Asset> Find(const std::string& address);
   static const std::filesystem::path& ContentRoot();
