@@ -399,8 +399,8 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
       auto failed = std::move(req->failureCallbacks);
       req->failureCallbacks.clear();
       for (auto& cb : failed) Guarded(("failure of " + req->address).c_str(), [&] { cb(req->error); });
-      for (auto& [id, listener] : std::vector(failureListeners)) {
-        Guarded(("failure of " + req->address).c_str(), [&] { listener(req->address, req->error); });
+      for (auto& entry : std::vector(failureListeners)) {
+        Guarded(("failure of " + req->address).c_str(), [&] { entry.second(req->address, req->error); });
       }
       return;
     }
