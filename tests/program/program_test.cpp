@@ -147,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SizeOfZero", {"--headless", "--size", "0x960"}, "'0x960' is not a value for --size"},
         UsageCase{
             "SizeTooLarge", {"--headless", "--size", "540x99999"}, "'540x99999' is not a value for --size"},
+        UsageCase{
+            "UnknownScreen", {"--headless", "--screen", "credits"}, "'credits' is not a value for --screen"},
+        UsageCase{"ScreenStateNotANumber",
+                  {"--headless", "--screen", "start:two"},
+                  "'start:two' is not a value for --screen"},
+        UsageCase{"UnknownLanguage",
+                  {"--headless", "--language", "Klingon"},
+                  "'Klingon' is not a value for --language"},
         UsageCase{"ScreenshotFrameZero",
                   {"--headless", "--screenshot", "a.png", "--screenshot-frame", "0"},
                   "'0' is not a value for --screenshot-frame"}),
@@ -161,6 +169,29 @@ TEST_F(Program, ScreenshotWritesAPictureOfTheWindowSize) {
   ASSERT_TRUE(engine::Screenshot::LoadPng(shot.string(), picture)) << "no PNG at " << shot;
   EXPECT_EQ(picture.width, 270);
   EXPECT_EQ(picture.height, 480);
+}
+
+TEST_F(Program, AScreenOfTheGalleryIsWrittenAsAPicture) {
+  fs::path shot = dir / "start.png";
+  Outcome out = RunProgram({"--headless", "--size", "270x480", "--screen", "start", "--language", "日本語",
+                            "--device-id", "gallery", "--screenshot", shot.string()},
+                           OwnData());
+  ASSERT_EQ(out.status, 0) << out.output;
+  engine::Picture picture;
+  ASSERT_TRUE(engine::Screenshot::LoadPng(shot.string(), picture)) << "no PNG at " << shot;
+  EXPECT_EQ(picture.width, 270);
+  EXPECT_FALSE(picture.IsUniform());
+}
+
+TEST_F(Program, AScreenWithoutAPictureToWriteOrAStateItLacksIsRefused) {
+  Outcome noPicture = RunProgram({"--headless", "--screen", "start"}, OwnData());
+  EXPECT_EQ(noPicture.status, 2);
+  EXPECT_THAT(noPicture.output, HasSubstr("--screen needs --screenshot FILE"));
+  Outcome noState = RunProgram({"--headless", "--screen", "start:99", "--device-id", "gallery",
+                                "--screenshot", (dir / "x.png").string()},
+                               OwnData());
+  EXPECT_EQ(noState.status, 3) << noState.output;
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
 TEST_F(Program, AScreenshotLaterThanTheLastFrameIsAnError) {
