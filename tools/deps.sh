@@ -9,6 +9,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()
