@@ -26,7 +26,7 @@ struct Game {
   uint64_t seed;
   bool watchesChoiceAdverts;
 };
-constexpr Game kGames[] = {{11, false}, {4, true}, {7, false}};
+constexpr Game kGames[] = {{1, false}, {12, true}, {13, false}};
 
 std::string Describe(const GameRecord& r) {
   std::string errors;
@@ -78,7 +78,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
 
 // A backend that answers the login and then fails every call, or never answers again. A returning player
 // goes straight to the start panel, so this seed plays a game of its own, which also ends in a defeat.
-constexpr uint64_t kDeadBackendSeed = 7;
+constexpr uint64_t kDeadBackendSeed = 13;
 
 class DyingTransport : public BackendTransport {
  public:

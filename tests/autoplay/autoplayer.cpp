@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -12,7 +10,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "engine/serialize/serialize.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "gameplay/ball.h"
@@ -22,9 +19,7 @@
 #include "online/advert_panel.h"
 #include "online/advert_panel_presenter.h"
 #include "online/backend_manager.h"
-#include "skills/skill_base.h"
 #include "ui/custom_button.h"
-#include "ui/item_list.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -165,9 +160,11 @@ bool Autoplayer::Tap(const GameObject& control) {
   return true;
 }
 
-void Autoplayer::DragKnob(const GameObject& knob, float dx) {
+bool Autoplayer::DragKnob(const GameObject& knob, float dx) {
   Vec2 p = Centre(knob);
-  engine::EventSystem::Current().PointerDown(1, p);
+  auto& events = engine::EventSystem::Current();
+  if (!IsWithin(events.RaycastTop(p), knob)) return false;
+  events.PointerDown(1, p);
   // The first move passes the drag threshold and begins the drag without turning; each later one turns.
   float sign = dx < 0 ? -1.f : 1.f;
   Vec2 at = p + Vec2{sign * 12.f, 0};
@@ -179,6 +176,7 @@ void Autoplayer::DragKnob(const GameObject& knob, float dx) {
     left -= step;
   }
   std::reverse(pendingMoves_.begin(), pendingMoves_.end());
+  return true;
 }
 
 GameRecord Autoplayer::Play() {
@@ -195,31 +193,6 @@ GameRecord Autoplayer::Play() {
     }
     Decide();
     engine_->RunFrame();
-    if (std::getenv("CV_AUTOPLAY_TRACE") && engine_->FrameCount() % 2000 == 0) {
-      炮台* t = 炮台::Instance();
-      std::string skills;
-      float minD = 1e9f, maxD = -1e9f;
-      if (t) {
-        if (t->小球属性.SkillBases)
-          for (auto& sk : *t->小球属性.SkillBases) {
-            auto* info = engine::TypeRegistry::Find(typeid(*sk));
-            skills += (info ? info->name : "?") + " ";
-          }
-        for (auto& b : t->小球s)
-          if (b) {
-            minD = std::min(minD, b->小球属性.持续时间);
-            maxD = std::max(maxD, b->小球属性.持续时间);
-          }
-      }
-      std::fprintf(stderr,
-                   "frame %llu volleys %d balls %zu rows %d defeats %d lines %zu adv %d dur %g..%g tpl a%d "
-                   "s%d d%g n%d [%s]\n",
-                   (unsigned long long)engine_->FrameCount(), record_.volleys, t ? t->小球s.size() : 0,
-                   方块生成器::Instance() ? 方块生成器::Instance()->num : -1, defeats_, log_->Lines().size(),
-                   Root("AdvertPanel") != nullptr, minD, maxD, t ? t->小球属性.攻击力 : 0,
-                   t ? t->小球属性.速度 : 0, t ? t->小球属性.持续时间 : 0.f, t ? t->小球个数 : 0,
-                   skills.c_str());
-    }
   }
   record_.frames = static_cast<int64_t>(engine_->FrameCount());
   Hash(static_cast<uint64_t>(record_.frames));
@@ -298,6 +271,27 @@ Autoplayer::Step Autoplayer::OnStartScreen() {
     return Step::Acted;
   }
   if (started_) return Step::Wait;
+  // Now and then the player looks at the leaderboard or the achievements first.
+  for (auto [button, shown] :
+       {std::pair{"RankButton", "PanelCanvas/RankUI/RankPanel"},
+        std::pair{"AchievementButton", "PanelCanvas/AchievementUI/AchievementPanel"}}) {
+    GameObject* open = At(main, shown);
+    if (Shown(open)) {
+      GameObject* close = At(open, "Close");
+      if (!close || !Tap(*close)) return Step::Wait;
+      waitFrames_ = Random(2, 10);
+      return Step::Acted;
+    }
+  }
+  if (!lookedAround_) {
+    lookedAround_ = true;
+    for (const char* button : {"RankButton", "AchievementButton"}) {
+      if (GameObject* go = At(panel, button); go && Chance(0.5) && Tap(*go)) {
+        waitFrames_ = Random(20, 60);
+        return Step::Acted;
+      }
+    }
+  }
   GameObject* start = At(panel, "StartButton");
   if (!start || !Tap(*start)) return Step::Wait;
   started_ = true;
@@ -329,13 +323,16 @@ Autoplayer::Step Autoplayer::InGame(GameObject& scene) {
     waitFrames_ = 3;
     return Step::Acted;
   }
-  for (const char* popup : {"信息/Close", "BallInformationView/Card/Close"}) {
-    GameObject* close = At(canvas, popup);
-    if (Shown(close)) {
-      if (!Tap(*close)) return Step::Wait;
-      waitFrames_ = 3;
-      return Step::Acted;
-    }
+  if (GameObject* info = At(canvas, "信息"); Shown(info)) {
+    GameObject* button = At(info, Chance(0.2) ? "Remove" : "Close");
+    if (!button || !Tap(*button)) return Step::Wait;
+    waitFrames_ = 3;
+    return Step::Acted;
+  }
+  if (GameObject* close = At(canvas, "BallInformationView/Card/Close"); Shown(close)) {
+    if (!Tap(*close)) return Step::Wait;
+    waitFrames_ = 3;
+    return Step::Acted;
   }
   if (GameObject* choose = At(canvas, "ChooseUI"); Shown(choose)) return OnChoice(*choose);
   return AimAndFire(scene);
@@ -447,6 +444,15 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
   }
   ballsFlying_ = flying;
   if (flying) {
+    // Now and then, while the balls fly, a look at the ball's figures or at a collected item.
+    if (Chance(0.002)) {
+      if (GameObject* ball = At(At(&scene, "Canvas"), "BallInfoButton"); ball && Tap(*ball))
+        return Step::Acted;
+    } else if (Chance(0.002)) {
+      std::vector<GameObject*> rows = Buttons(At(&scene, "Canvas/ItemList/Root"));
+      if (!rows.empty() && Tap(*rows[static_cast<size_t>(Random(0, static_cast<int>(rows.size()) - 1))]))
+        return Step::Acted;
+    }
     // A ball flies until its duration, falling by 5 a second, is below -15.
     float longest = 0;
     for (const engine::Handle<小球>& ball : turret->小球s) {
@@ -479,10 +485,7 @@ Autoplayer::Step Autoplayer::AimAndFire(GameObject& scene) {
   float turn = static_cast<float>(Random(-60, 60)) - current;
   float pixels = 0;
   for (float left = std::fabs(turn); left > 0.5f; left -= 4.8f) pixels += 12.f;
-  if (pixels > 0 && Shown(knob)) {
-    DragKnob(*knob, turn > 0 ? -pixels : pixels);
-  } else {
-    fireNext_ = true;
-  }
+  // Where the knob is covered, the turret fires as it stands.
+  if (pixels <= 0 || !DragKnob(*knob, turn > 0 ? -pixels : pixels)) fireNext_ = true;
   return Step::Acted;
 }

@@ -1,9 +1,10 @@
 // Autoplayer: plays the real game headless through its screens with pointer events only, the way a player's
-// finger would: it picks a language, types a name, starts, shares the bonus points, aims with random drags of
-// the knob, fires, takes random items (now and then a redraw or a take-all through the advert panel), watches
-// one advert to continue after the first defeat and gives up at the second. It finds the controls by name in
-// the scene, presses them only where they are on top, and reads the scene only to decide what to do next.
-// The same seed plays the same game.
+// finger would: it picks a language, types a name, looks at the leaderboard or the achievements now and then,
+// starts, shares the bonus points, aims with random drags of the knob, fires, takes random items (now and
+// then a redraw or a take-all through the advert panel), looks at the ball's figures and the collected items,
+// gives one back at times, watches one advert to continue after the first defeat and gives up at the second.
+// It finds the controls by name in the scene, presses them only where they are on top, and reads the scene
+// only to decide what to do next. The same seed plays the same game.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +91,8 @@ class Autoplayer {
   /// Presses and releases the pointer on the middle of the control; false (and nothing sent) when something
   /// else is on top there.
   bool Tap(const engine::GameObject& control);
-  /// Queues a drag of the knob by dx pixels in steps, one step a frame.
-  void DragKnob(const engine::GameObject& knob, float dx);
+  /// Queues a drag of the knob by dx pixels in steps, one step a frame; false when the knob is covered.
+  bool DragKnob(const engine::GameObject& knob, float dx);
   int Random(int lo, int hi);  // lo to hi, both included
   bool Chance(double p);
   void Hash(uint64_t value);
@@ -107,6 +108,7 @@ class Autoplayer {
   bool started_ = false;
   bool gaveUp_ = false;
   bool bonusShared_ = false;
+  bool lookedAround_ = false;  // the start panel's other panels were considered
   int defeats_ = 0;
   bool defeatShown_ = false;
   bool ballsFlying_ = false;
