@@ -257,10 +257,9 @@ struct AssetCatalog::Impl : std::enable_shared_from_this<AssetCatalog::Impl> {
         jobs.pop_front();
       }
       auto result = std::make_shared<Decoded>(Decode(options.contentRoot, address));
-      engine->Post([weak, result] {
+      engine->PostResult([weak, result] {
         if (auto self = weak.lock()) self->Arrived(std::move(*result));
       });
-      engine->EndBackgroundWork();
     }
   }
 

@@ -111,6 +111,15 @@ void Engine::Post(std::function<void()> fn) {
   postedCv_.notify_one();
 }
 
+void Engine::PostResult(std::function<void()> fn) {
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back({frame_.load(), std::move(fn)});
+    --backgroundWork_;
+  }
+  postedCv_.notify_one();
+}
+
 // An undrawn frame waits for the next result instead of spinning, a few milliseconds at most.
 void Engine::WaitForPosted() {
   std::unique_lock lock(postMutex_);
@@ -118,9 +127,8 @@ void Engine::WaitForPosted() {
 }
 
 bool Engine::AwaitingResults() {
-  if (backgroundWork_.load() > 0) return true;
   std::lock_guard lock(postMutex_);
-  return !posted_.empty();
+  return backgroundWork_.load() > 0 || !posted_.empty();
 }
 
 void Engine::RunCompletions() {

@@ -105,6 +105,9 @@ class Engine {
   /// Work handed to a worker thread that will post its result (a file read, a network request); any thread.
   void BeginBackgroundWork() { ++backgroundWork_; }
   void EndBackgroundWork() { --backgroundWork_; }
+  /// Posts the result of background work and ends that work in one step, so that no one sees the work
+  /// ended before its result is posted.
+  void PostResult(std::function<void()> fn);
   /// Whether results are still to come back to the frame loop: work in flight or posted calls not yet run.
   bool AwaitingResults();
   static void PostToMainThread(std::function<void()> fn) { Current().Post(std::move(fn)); }
