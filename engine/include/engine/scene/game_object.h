@@ -108,17 +108,19 @@ class GameObject final : public Object {
   }
   // Recomputes the cached hierarchy flag of this subtree; appends the objects whose flag flipped.
   void RefreshActive(std::vector<GameObject*>& flipped);
+  void RefreshActive(std::vector<GameObject*>& flipped, bool parentActive);
 
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What activation walks read comes first, in the object's first cache line with the base's fields.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;
-  size_t sceneSlot_ = 0;
+  int layer_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_;
+  size_t sceneSlot_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

@@ -68,11 +68,12 @@ class Transform final : public Component {
   const Affine& WorldInverse() const;
   void LocalLinearChanged();
 
+  // The hierarchy first: activation walks read it and nothing else of a transform.
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   int watchers_ = 0;  // components of the object that follow its placement
 
   // Most objects are neither turned nor scaled: their world placement is the parent's shifted, without
