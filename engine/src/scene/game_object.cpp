@@ -57,7 +57,14 @@ void GameObject::RefreshActive(std::vector<GameObject*>& flipped, bool parentAct
   for (Transform* child : transform_->Children()) child->GetGameObject().RefreshActive(flipped, now);
 }
 
+void GameObject::SettleInertComponents() {
+  if (!inertComponents_) return;
+  inertComponents_ = false;
+  for (size_t i = 1; i < components_.size(); ++i) components_[i]->enabled_ = activeInHierarchy_;
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  SettleInertComponents();
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));

@@ -50,7 +50,7 @@ class Component : public Object {
  protected:
   virtual void Awake() {}
   /// The bases of OnEnable, Update and OnDisable do nothing, and the engine stops calling a component that
-  /// does not override them (its enabled state still follows the object).
+  /// does not override them (its enabled state still follows the object); an override never calls them.
   virtual void OnEnable() { onEnableIsEmpty_ = true; }
   virtual void Start() {}
   virtual void Update() { updateIsEmpty_ = true; }
@@ -70,7 +70,7 @@ class Component : public Object {
   uint64_t creationIndex_ = 0;
   size_t sceneSlot_ = 0;
   bool awoken_ = false;
-  bool enabled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool enabled_ = false;  // OnEnable ran and OnDisable has not yet (GameObject::inertComponents_ aside)
   bool started_ = false;
   bool startQueued_ = false;
   bool watchesTransform_ = false;

@@ -97,6 +97,9 @@ class GameObject final : public Object {
   GameObject(Scene& scene, std::string name);
 
   Component* Attach(std::unique_ptr<Component> component);
+  // Writes the object's state into the enabled flags of inert components, before anything else reads or
+  // changes them.
+  void SettleInertComponents();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -114,6 +117,9 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;
+  // Every component but the transform has woken and started, is not to be destroyed and has neither
+  // OnEnable nor OnDisable: activation passes leave them alone, and their enabled state is the object's.
+  bool inertComponents_ = false;
   int layer_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
