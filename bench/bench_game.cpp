@@ -31,10 +31,10 @@ BenchGame::BenchGame(uint64_t seed) : placeSeed_(static_cast<uint32_t>(seed)) {
     config->ItemConfig = items_;
   }
   GameManager::Instance()->StartGame();
-  if (!harness_->StepUntil([] { return 方块生成器::Instance && 方块生成器::Instance->num > 0; }, 300))
+  if (!harness_->StepUntil([] { return 方块生成器::Instance() && 方块生成器::Instance()->num > 0; }, 300))
     throw std::runtime_error("the game scene did not start");
-  turret_ = 炮台::Instance.Get();
-  spawner_ = 方块生成器::Instance.Get();
+  turret_ = 炮台::Instance();
+  spawner_ = 方块生成器::Instance();
   // The first row is drawn at random; the field is laid out by FillField instead.
   for (const engine::Handle<方块>& cube : spawner_->Cubes) {
     if (cube) engine::Destroy(&cube->GetGameObject());

@@ -10,6 +10,7 @@
 #include "engine/loop/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/layers.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block.h"
 #include "gameplay/turret.h"
 
@@ -22,7 +23,7 @@ void 小球::Awake() {
 void 小球::OnDestroy() {
   EventManager::RemoveEvent("放弃", this, &小球::Dead);
   // A ball object that goes is no longer alive: the live list never holds a ball that is gone.
-  if (炮台* turret = 炮台::Instance.Get()) turret->小球s.Remove(this);
+  if (炮台* turret = 炮台::Instance()) turret->小球s.Remove(this);
 }
 
 void 小球::Initialized(::小球属性 _小球属性) {
@@ -141,7 +142,7 @@ void 小球::DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& 
 void 小球::Dead() {
   PoolManager* pool = PoolManager::Instance();
   pool->AddGameObjectToPool(&GetGameObject());
-  if (炮台* turret = 炮台::Instance.Get()) {
+  if (炮台* turret = 炮台::Instance()) {
     turret->小球s.Remove(this);
   }
   if (engine::Transform* root = ParticleRoot.Get()) {

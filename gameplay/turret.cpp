@@ -19,18 +19,18 @@
 #include "ui/transition_ui.h"
 
 void 炮台::Awake() {
-  Instance = this;
+  LiveInstance<炮台>::Hold(this);
   _LineRenderer = GetGameObject().GetComponent<engine::LineRenderer>();
   LevelUp();
   // The initial bonus of a panel closed while this game's content was still loading.
   初始加成UI::GiveOwedBonus(*this);
   重新计算攻击力();
   // The transition that started the game uncovers the playfield now that it exists.
-  if (转场UI* transition = 转场UI::Instance.Get()) transition->结束转场();
+  if (转场UI* transition = 转场UI::Instance()) transition->结束转场();
 }
 
 void 炮台::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<炮台>::Release(this);
 }
 
 void 炮台::开火() {
@@ -54,9 +54,9 @@ engine::Task 炮台::Spawn小球() {
     co_await engine::Delay(500);
   }
   if (GameManager::Instance()->GameState != GameState::Begin) co_return;
-  if (ChooseUI* choose = ChooseUI::Instance.Get()) choose->OpenChooseUI();
+  if (ChooseUI* choose = ChooseUI::Instance()) choose->OpenChooseUI();
   CanFire = true;
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) spawner->SpawnNextGroupCube();
+  if (方块生成器* spawner = 方块生成器::Instance()) spawner->SpawnNextGroupCube();
 }
 
 小球* 炮台::SpawnBall(engine::Vec3 Pos, ::小球属性 _小球属性, engine::Vec3 direction) {
@@ -150,7 +150,7 @@ void 炮台::AddItemData(const std::shared_ptr<ItemData>& _itemData) {
     }
     if (record) record->Add(*FunctionLibrary::DeepCopy(data));
   }
-  if (ItemList* list = ItemList::Instance.Get()) list->AddItem(_itemData);
+  if (ItemList* list = ItemList::Instance()) list->AddItem(_itemData);
 }
 
 CV_COMPONENT(炮台) {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/live_instance.h"
 #include "engine/base/math.h"
 #include "engine/loop/task.h"
 #include "engine/render/render.h"
@@ -51,7 +52,7 @@ class 炮台 : public engine::Component {
   /// 攻击力 x 小球个数 of the template; read by the row spawn.
   int AllDamage = 0;
   /// The turret of the running game.
-  static inline engine::Handle<炮台> Instance;
+  static 炮台* Instance() { return LiveInstance<炮台>::Get(); }
 
   /// Fires a volley when armed; the first ball exists when this returns. Further fires wait for its end.
   void 开火();

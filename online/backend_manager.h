@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/live_instance.h"
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -23,7 +24,7 @@
 class BackendManager : public engine::Component {
  public:
   /// The online service, from its wake-up until it is destroyed.
-  static inline engine::Handle<BackendManager> Instance;
+  static BackendManager* Instance() { return LiveInstance<BackendManager>::Get(); }
   /// The interface language of the logged-in profile; None while there is no service or profile.
   static 语言枚举 ProfileLanguage();
   /// The profile; empty until the login has completed.

@@ -26,7 +26,7 @@ namespace skill_support {
 /// a game.
 template <class T>
 std::optional<T> WorkingRecord(const T& own) {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return std::nullopt;
   // A record holds int fields only, so its deep copy is its copy constructor's: one copy, without a clone
   // through the registry, on the path of every firing.

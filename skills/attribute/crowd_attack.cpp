@@ -11,7 +11,7 @@ void 聚沙成塔Data::Merge(const 聚沙成塔Data& b) {
 }
 
 CV_CLASS(聚沙成塔Data, SkillData) {
-  f("加成比例", &聚沙成塔Data::加成比例);
+  f.Field("加成比例", &聚沙成塔Data::加成比例);
 }
 
 void 聚沙成塔::SkillBody(小球* _小球, const SkillArgs&) {
@@ -25,5 +25,5 @@ void 聚沙成塔::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(聚沙成塔, SkillBase) {
-  f("_聚沙成塔Data", &聚沙成塔::_聚沙成塔Data);
+  f.Field("_聚沙成塔Data", &聚沙成塔::_聚沙成塔Data);
 }

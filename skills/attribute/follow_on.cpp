@@ -11,7 +11,7 @@ void 芝麻开花Data::Merge(const 芝麻开花Data& b) {
 }
 
 CV_CLASS(芝麻开花Data, SkillData) {
-  f("前一个小球属性百分比", &芝麻开花Data::前一个小球属性百分比);
+  f.Field("前一个小球属性百分比", &芝麻开花Data::前一个小球属性百分比);
 }
 
 void 芝麻开花::SkillBody(小球* _小球, const SkillArgs&) {
@@ -31,5 +31,5 @@ void 芝麻开花::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(芝麻开花, SkillBase) {
-  f("_芝麻开花Data", &芝麻开花::_芝麻开花Data);
+  f.Field("_芝麻开花Data", &芝麻开花::_芝麻开花Data);
 }

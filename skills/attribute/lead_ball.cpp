@@ -14,7 +14,8 @@ void 众星捧月Data::Merge(const 众星捧月Data& b) {
 }
 
 CV_CLASS(众星捧月Data, SkillData) {
-  f("增伤百分比", &众星捧月Data::增伤百分比)("减伤百分比", &众星捧月Data::减伤百分比);
+  f.Field("增伤百分比", &众星捧月Data::增伤百分比);
+  f.Field("减伤百分比", &众星捧月Data::减伤百分比);
 }
 
 void 众星捧月::SkillBody(小球* _小球, const SkillArgs&) {
@@ -29,5 +30,5 @@ void 众星捧月::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(众星捧月, SkillBase) {
-  f("_众星捧月Data", &众星捧月::_众星捧月Data);
+  f.Field("_众星捧月Data", &众星捧月::_众星捧月Data);
 }

@@ -11,7 +11,7 @@ void 单枪匹马Data::Merge(const 单枪匹马Data& b) {
 }
 
 CV_CLASS(单枪匹马Data, SkillData) {
-  f("属性倍数", &单枪匹马Data::属性倍数);
+  f.Field("属性倍数", &单枪匹马Data::属性倍数);
 }
 
 void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
@@ -39,5 +39,5 @@ void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(单枪匹马, SkillBase) {
-  f("_单枪匹马Data", &单枪匹马::_单枪匹马Data);
+  f.Field("_单枪匹马Data", &单枪匹马::_单枪匹马Data);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/serialize/serialize.h"
+
 namespace skills_test {
 
 CV_CLASS(计数技能, SkillBase) {}
