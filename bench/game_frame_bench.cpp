@@ -79,11 +79,15 @@ void BM_GameFrameAllItems(benchmark::State& state) {
 
 // The frame at the end of a volley in which every ball's lifetime runs out at once: each goes back to the
 // pool (switched off, on the layer "InPool") and leaves the turret's live list. The balls are spawned
-// afresh, untimed, before each measured frame.
+// afresh from the pool, untimed, before each measured frame; a first volley, untimed, fills the pool, so
+// that every measured frame is a volley's end of balls that have flown before, as in a game after its
+// first volley (the first flight's start phase is the set-up's).
 void BM_VolleyEndFrame(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
   BenchGame game;
   game.FillField();
+  game.SpawnBalls(balls, -15.01f);
+  game.Frame();
   for (auto _ : state) {
     state.PauseTiming();
     game.SpawnBalls(balls, -15.01f);

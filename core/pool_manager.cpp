@@ -42,20 +42,17 @@ void PoolManager::AddGameObjectToPool(engine::GameObject* gameObject) {
   if (!gameObject || !gameObject->IsAlive()) return;
   auto it = Pool.find(gameObject->Name());
   if (it == Pool.end()) it = Pool.emplace(gameObject->Name(), PoolList{}).first;
-  if (!it->second.Holds(gameObject)) it->second.Append(gameObject);
+  it->second.AppendUnlessListed(gameObject);
   gameObject->SetActive(false);
   gameObject->SetLayer(engine::LayerMask::NameToLayer("InPool"));
 }
 
-bool PoolManager::PoolList::Holds(const engine::GameObject* go) const {
+void PoolManager::PoolList::AppendUnlessListed(engine::GameObject* go) {
   auto it = listed.find(go);
-  // An entry of an object that is gone may share its address with a new one.
-  return it != listed.end() && it->second.Get() == go;
-}
-
-void PoolManager::PoolList::Append(engine::GameObject* go) {
+  // An entry of an object that is gone may share its address with a new one: that one is not listed.
+  if (it != listed.end() && it->second.Get() == go) return;
   queue.emplace_back(go);
-  if (auto it = listed.find(go); it != listed.end()) {
+  if (it != listed.end()) {
     it->second = go;
   } else if (!spare.empty()) {
     Listed::node_type node = std::move(spare.back());

@@ -42,8 +42,8 @@ class PoolManager : public InstanceBase<PoolManager> {
     // Entries of `listed` taken out, kept for reuse: an object that comes and goes costs no allocation.
     std::vector<Listed::node_type> spare;
 
-    bool Holds(const engine::GameObject* go) const;
-    void Append(engine::GameObject* go);
+    /// Appends the object unless it is listed already, with one look-up.
+    void AppendUnlessListed(engine::GameObject* go);
     /// The oldest listed object that still exists, taken out; nullptr when none is left.
     engine::GameObject* TakeOldest();
   };

@@ -1,7 +1,9 @@
 #include "gameplay/block.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "core/event_manager.h"
 #include "core/saturating_math.h"
@@ -31,7 +33,13 @@ void 方块::OnDestroy() {
 }
 
 void 方块::Update() {
-  if (textLife) textLife->text = std::to_string(生命值);
+  engine::TextMesh* text = textLife.Get();
+  if (!text) return;
+  // Written only when it reads otherwise: most frames the life has not changed.
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, 生命值).ptr;
+  const std::string_view shown(digits, static_cast<size_t>(end - digits));
+  if (text->text != shown) text->text.assign(shown);
 }
 
 void 方块::InitCube(int i, int x) {

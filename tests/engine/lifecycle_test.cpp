@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     f.h.Step(1);
                     parent->SetActive(true);
                   },
-                  {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:Start", "c:Start", "p:Update", "c:Update",
-                   "p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"}},
+                  {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:Start", "c:Start", "p:Update",
+                   "c:Update", "p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"}},
         OrderCase{"DestroyedHierarchy",
                   [](LifecycleTest& f, Scene& s) {
                     GameObject* parent = s.CreateGameObject("p");
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     f.h.Step(2);
                   },
                   // Added during the update phase: woken at once, started and updated from the next frame.
-                  {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "b:Awake", "b:OnEnable", "added", "b:Start",
-                   "a:Update", "b:Update"}},
+                  {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "b:Awake", "b:OnEnable", "added",
+                   "b:Start", "a:Update", "b:Update"}},
         OrderCase{"NeverActiveNeverWakesNorIsDestroyed",
                   [](LifecycleTest& f, Scene& s) {
                     GameObject* go = s.CreateGameObject("a");
@@ -246,6 +246,63 @@ TEST_F(LifecycleTest, SceneTeardownDestroysEverythingThatWoke) {
     Take();
   }
   EXPECT_THAT(Take(), ElementsAre("a:OnDisable", "a:OnDestroy"));
+}
+
+// Has only Awake, Start and OnDestroy: the passes stop calling anything on it once it has been enabled and
+// disabled once, yet it still reads as enabled exactly while its object is active.
+class Quiet : public Component {
+ public:
+  explicit Quiet(std::string tag) : tag_(std::move(tag)) {}
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (g_events) g_events->push_back(tag_ + ":" + what);
+  }
+  std::string tag_;
+};
+
+TEST_F(LifecycleTest, ComponentsWithoutEnableCallsFollowTheirObjectThroughToggles) {
+  GameObject* root = h.GetScene().CreateGameObject("root");
+  GameObject* child = h.GetScene().CreateGameObject("child", &root->GetTransform());
+  auto* quiet = root->AddComponent<Quiet>("q");
+  auto* quietChild = child->AddComponent<Quiet>("qc");
+  h.Step(1);
+  for (int i = 0; i < 3; ++i) {
+    root->SetActive(false);
+    EXPECT_FALSE(quiet->IsActiveAndEnabled());
+    EXPECT_FALSE(quietChild->IsActiveAndEnabled());
+    root->SetActive(true);
+    EXPECT_TRUE(quiet->IsActiveAndEnabled());
+    EXPECT_TRUE(quietChild->IsActiveAndEnabled());
+    EXPECT_FALSE(root->GetTransform().IsActiveAndEnabled());
+  }
+  // A component with enable calls joins the quiet ones: it gets all of its calls, and so do later ones.
+  Take();
+  root->AddComponent<Recorder>("r");
+  root->SetActive(false);
+  child->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(quiet->IsActiveAndEnabled());
+  EXPECT_FALSE(quietChild->IsActiveAndEnabled());
+  child->SetActive(true);
+  child->AddComponent<Recorder>("rc");
+  root->SetActive(false);
+  EXPECT_THAT(Take(), ElementsAre("r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable", "rc:Awake",
+                                  "rc:OnEnable", "r:OnDisable", "rc:OnDisable"));
+  // Destroyed while its object is off, the quiet component goes with OnDestroy alone; the object turns on
+  // without it.
+  Destroy(quietChild);
+  h.Step(1);
+  root->SetActive(true);
+  h.Step(1);
+  EXPECT_THAT(Take(), ElementsAre("qc:OnDestroy", "r:OnEnable", "rc:OnEnable", "r:Start", "rc:Start",
+                                  "r:Update", "rc:Update"));
+  EXPECT_TRUE(quiet->IsActiveAndEnabled());
 }
 
 }  // namespace

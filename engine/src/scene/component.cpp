@@ -10,7 +10,9 @@ Transform& Component::GetTransform() const {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return gameObject_ && gameObject_->ActiveInHierarchy() && enabled_;
+  if (!gameObject_ || !gameObject_->ActiveInHierarchy()) return false;
+  // The transform is never enabled; an inert component is enabled while its object is active.
+  return enabled_ || (gameObject_->inertComponents_ && this != &gameObject_->GetTransform());
 }
 
 void Component::WatchTransform() {

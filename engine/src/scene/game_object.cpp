@@ -45,14 +45,26 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActive(std::vector<GameObject*>& flipped) {
   Transform* parent = transform_->Parent();
-  bool now = activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
+  RefreshActive(flipped, !parent || parent->GetGameObject().activeInHierarchy_);
+}
+
+void GameObject::RefreshActive(std::vector<GameObject*>& flipped, bool parentActive) {
+  // The parent's new state comes down the walk: a child is read once, never its parent again.
+  const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   flipped.push_back(this);
-  for (Transform* child : transform_->Children()) child->GetGameObject().RefreshActive(flipped);
+  for (Transform* child : transform_->Children()) child->GetGameObject().RefreshActive(flipped, now);
+}
+
+void GameObject::SettleInertComponents() {
+  if (!inertComponents_) return;
+  inertComponents_ = false;
+  for (size_t i = 1; i < components_.size(); ++i) components_[i]->enabled_ = activeInHierarchy_;
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  SettleInertComponents();
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));

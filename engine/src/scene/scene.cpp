@@ -75,7 +75,7 @@ void Scene::WakeAndEnable(Component* c) {
   if (!c->IsAlive() || c->destroyPending_ || !c->GetGameObject().ActiveInHierarchy()) return;
   if (!c->enabled_) {
     c->enabled_ = true;
-    Guarded([c] { return Where("OnEnable", c); }, [c] { c->OnEnable(); });
+    if (!c->onEnableIsEmpty_) Guarded([c] { return Where("OnEnable", c); }, [c] { c->OnEnable(); });
   }
   QueueStart(c);
 }
@@ -88,36 +88,54 @@ void Scene::QueueStart(Component* c) {
 
 void Scene::Activated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  Scratch<Handle<Component>> todo;
-  for (GameObject* go : objects) {
-    // The transform, an object's first component and its only one of that kind, is never enabled.
-    const Component* transform = &go->GetTransform();
-    for (const auto& c : go->Components()) {
-      if (c.get() != transform) todo->emplace_back(c.get());
-    }
-  }
-  for (auto& h : *todo) {
-    Component* c = h.Get();
-    if (!c || !c->GetGameObject().ActiveInHierarchy()) continue;
+  // A component leaves its object only at the end of a frame (or with the scene), never inside a call of
+  // this pass, so plain pointers hold and every one lives.
+  Scratch<Component*> todo;
+  CollectLifecycleComponents(objects, *todo);
+  for (Component* c : *todo) {
+    if (!c->GetGameObject().ActiveInHierarchy()) continue;
     if (batchDepth_ > 0 && !c->awoken_) continue;  // the batch wakes it
+    // Awake, enabled and started already: the call below would do nothing.
+    if (c->enabled_ && (c->started_ || c->startQueued_)) continue;
     WakeAndEnable(c);
   }
+  MarkInert(objects);
 }
 
 void Scene::Deactivated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  Scratch<Handle<Component>> todo;
-  for (GameObject* go : objects) {
-    const Component* transform = &go->GetTransform();
-    for (const auto& c : go->Components()) {
-      if (c.get() != transform) todo->emplace_back(c.get());
-    }
-  }
-  for (auto& h : *todo) {
-    Component* c = h.Get();
-    if (!c || !c->enabled_ || c->GetGameObject().ActiveInHierarchy()) continue;
+  Scratch<Component*> todo;
+  CollectLifecycleComponents(objects, *todo);
+  for (Component* c : *todo) {
+    if (!c->enabled_ || c->GetGameObject().ActiveInHierarchy()) continue;
     c->enabled_ = false;
-    Guarded([c] { return Where("OnDisable", c); }, [c] { c->OnDisable(); });
+    if (!c->onDisableIsEmpty_) Guarded([c] { return Where("OnDisable", c); }, [c] { c->OnDisable(); });
+  }
+  MarkInert(objects);
+}
+
+void Scene::MarkInert(const std::vector<GameObject*>& objects) {
+  for (GameObject* go : objects) {
+    if (go->inertComponents_) continue;
+    const auto& components = go->Components();
+    bool inert = true;
+    for (size_t i = 1; i < components.size() && inert; ++i) {
+      const Component* c = components[i].get();
+      // A pass would call nothing on such a component and leave its enabled flag equal to the object's state.
+      inert = c->awoken_ && c->started_ && c->onEnableIsEmpty_ && c->onDisableIsEmpty_ &&
+              !c->destroyPending_ && c->enabled_ == go->activeInHierarchy_;
+    }
+    go->inertComponents_ = inert;
+  }
+}
+
+void Scene::CollectLifecycleComponents(const std::vector<GameObject*>& objects,
+                                       std::vector<Component*>& out) {
+  for (GameObject* go : objects) {
+    if (go->inertComponents_) continue;
+    // The transform, an object's first component and its only one of that kind, is never enabled.
+    const auto& components = go->Components();
+    for (size_t i = 1; i < components.size(); ++i) out.push_back(components[i].get());
   }
 }
 
@@ -178,6 +196,7 @@ void Scene::Destroy(Component* component) {
   if (!component || !component->IsAlive() || component->destroyPending_) return;
   // The transform goes only with its object.
   if (dynamic_cast<Transform*>(component)) return;
+  component->GetGameObject().SettleInertComponents();
   component->destroyPending_ = true;
   destroyQueue_.emplace_back(component);
 }
@@ -205,6 +224,7 @@ void Scene::TearDown(GameObject* object) {
   std::vector<Handle<Component>> comps;
   for (GameObject* go : subtree) {
     go->destroyPending_ = true;
+    go->SettleInertComponents();
     for (const auto& c : go->Components()) comps.emplace_back(c.get());
   }
   if (runsLifecycle_) {
@@ -224,6 +244,7 @@ void Scene::TearDown(GameObject* object) {
 }
 
 void Scene::TearDownComponent(Component* c) {
+  c->GetGameObject().SettleInertComponents();
   if (runsLifecycle_) {
     if (c->enabled_) {
       c->enabled_ = false;

@@ -81,12 +81,17 @@ void Transform::Refresh() const {
   const bool parentLinearIdentity = !parent_ || parent_->worldLinearIdentity_;
   if (localLinearIdentity_ && parentLinearIdentity) {
     // Equal to the products below for finite values, up to the sign of a zero.
-    world_ = {};
-    world_.m[0][0] = world_.m[1][1] = world_.m[2][2] = 1;
     world_.t = parentWorld ? localPosition_ + parentWorld->t : localPosition_;
-    worldRotation_ = parent_ ? parent_->worldRotation_ : Quat::Identity();
-    lossyScale_ = parent_ ? parent_->lossyScale_ : Vec3::One();
-    worldLinearIdentity_ = true;
+    if (!worldLinearIdentity_) {
+      // Along a chain of identities the rotation and the scale are the identity too, so a transform that
+      // stays one has nothing more to write.
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) world_.m[i][j] = i == j ? 1.f : 0.f;
+      }
+      worldRotation_ = parent_ ? parent_->worldRotation_ : Quat::Identity();
+      lossyScale_ = parent_ ? parent_->lossyScale_ : Vec3::One();
+      worldLinearIdentity_ = true;
+    }
   } else {
     if (localLinearDirty_) {
       Vec3 ax = localRotation_.Rotate({localScale_.x, 0, 0});

@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -83,20 +82,20 @@ class Engine {
   /// Engine-wide services (asset catalog, UI event system, audio), one per kind; released after the scene.
   template <class T>
   T* FindService() {
-    for (auto& [type, ptr] : services_) {
-      if (type == typeid(T)) return static_cast<T*>(ptr.get());
+    for (auto& [key, ptr] : services_) {
+      if (key == ServiceKey<T>()) return static_cast<T*>(ptr.get());
     }
     return nullptr;
   }
   template <class T>
   T& SetService(std::shared_ptr<T> service) {
-    for (auto& [type, ptr] : services_) {
-      if (type == typeid(T)) {
+    for (auto& [key, ptr] : services_) {
+      if (key == ServiceKey<T>()) {
         ptr = service;
         return *service;
       }
     }
-    services_.emplace_back(typeid(T), service);
+    services_.emplace_back(ServiceKey<T>(), service);
     return *service;
   }
 
@@ -140,7 +139,14 @@ class Engine {
   Timers timers_;
   Tweens tweens_;
   std::unique_ptr<Platform> platform_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  // A kind of service is told by the address of a variable of its own: comparing type_info objects compares
+  // their names, and the physics service is looked up for every cast.
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
 
   struct Posted {
     uint64_t frame;

@@ -49,11 +49,12 @@ class Component : public Object {
 
  protected:
   virtual void Awake() {}
-  virtual void OnEnable() {}
+  /// The bases of OnEnable, Update and OnDisable do nothing, and the engine stops calling a component that
+  /// does not override them (its enabled state still follows the object); an override never calls them.
+  virtual void OnEnable() { onEnableIsEmpty_ = true; }
   virtual void Start() {}
-  /// The base does nothing, and the update phase stops calling a component that does not override it.
   virtual void Update() { updateIsEmpty_ = true; }
-  virtual void OnDisable() {}
+  virtual void OnDisable() { onDisableIsEmpty_ = true; }
   virtual void OnDestroy() {}
   /// Called when the world placement of the component's object (or an ancestor) changes, for components that
   /// asked for it with WatchTransform.
@@ -69,11 +70,13 @@ class Component : public Object {
   uint64_t creationIndex_ = 0;
   size_t sceneSlot_ = 0;
   bool awoken_ = false;
-  bool enabled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool enabled_ = false;  // OnEnable ran and OnDisable has not yet (GameObject::inertComponents_ aside)
   bool started_ = false;
   bool startQueued_ = false;
   bool watchesTransform_ = false;
   bool updateIsEmpty_ = false;
+  bool onEnableIsEmpty_ = false;
+  bool onDisableIsEmpty_ = false;
 };
 
 }  // namespace engine

@@ -97,6 +97,9 @@ class GameObject final : public Object {
   GameObject(Scene& scene, std::string name);
 
   Component* Attach(std::unique_ptr<Component> component);
+  // Writes the object's state into the enabled flags of inert components, before anything else reads or
+  // changes them.
+  void SettleInertComponents();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -108,17 +111,22 @@ class GameObject final : public Object {
   }
   // Recomputes the cached hierarchy flag of this subtree; appends the objects whose flag flipped.
   void RefreshActive(std::vector<GameObject*>& flipped);
+  void RefreshActive(std::vector<GameObject*>& flipped, bool parentActive);
 
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What activation walks read comes first, in the object's first cache line with the base's fields.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;
-  size_t sceneSlot_ = 0;
+  // Every component but the transform has woken and started, is not to be destroyed and has neither
+  // OnEnable nor OnDisable: activation passes leave them alone, and their enabled state is the object's.
+  bool inertComponents_ = false;
+  int layer_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_;
+  size_t sceneSlot_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -26,6 +28,12 @@ class Object {
   /// True once Destroy has been called; the object stays alive until the end of the frame.
   bool IsDestroyPending() const { return destroyPending_; }
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
+
+  /// Objects come from the scene's slabs: those made together lie together in memory (main thread only).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) { ::operator delete(p, align); }
 
  protected:
   void Kill() { life_->alive = false; }

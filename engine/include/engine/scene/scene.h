@@ -84,6 +84,11 @@ class Scene {
   void WakeAndEnable(Component* c);
   void Activated(const std::vector<GameObject*>& objects);
   void Deactivated(const std::vector<GameObject*>& objects);
+  // The components of the objects whose enabled state follows them: all but each object's transform.
+  static void CollectLifecycleComponents(const std::vector<GameObject*>& objects,
+                                         std::vector<Component*>& out);
+  // Marks the objects whose components a pass has nothing left to do for.
+  static void MarkInert(const std::vector<GameObject*>& objects);
   void QueueStart(Component* c);
   void TearDown(GameObject* object);
   void TearDownComponent(Component* c);

@@ -54,8 +54,8 @@ class Transform final : public Component {
   friend class Component;
 
   struct Affine {
-    float m[3][3];  // linear part, column vectors scaled
     Vec3 t;
+    float m[3][3];  // linear part, column vectors scaled
     Vec3 Apply(Vec3 v) const;
     Affine Inverse() const;
     Affine operator*(const Affine& o) const;
@@ -68,24 +68,27 @@ class Transform final : public Component {
   const Affine& WorldInverse() const;
   void LocalLinearChanged();
 
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1, 1, 1};
+  // What a moving object reads and writes every frame fills the first cache line after the component's
+  // own: the parent, the local position, the flags and the world position.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  int watchers_ = 0;  // components of the object that follow its placement
-
+  Vec3 localPosition_{};
   // Most objects are neither turned nor scaled: their world placement is the parent's shifted, without
   // matrix products or quaternions.
   bool localLinearIdentity_ = true;
   mutable bool localLinearDirty_ = false;
-  mutable float localLinear_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable bool dirty_ = true;
   mutable bool inverseValid_ = false;
   // A child refreshed since this transform last marked its children: only then is there a child to mark.
   mutable bool anyChildClean_ = false;
+  // The world placement's linear part is the identity; then so are worldRotation_ and lossyScale_.
   mutable bool worldLinearIdentity_ = true;
-  mutable Affine world_{};
+  int watchers_ = 0;  // components of the object that follow its placement
+  mutable Affine world_{{}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+  std::vector<Transform*> children_;
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  mutable float localLinear_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable Affine worldInverse_{};
   mutable Quat worldRotation_{};
   mutable Vec3 lossyScale_{1, 1, 1};
