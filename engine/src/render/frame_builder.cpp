@@ -81,12 +81,9 @@ DrawMesh ShapeQuad(const ShapeMaskPlacement& p, Color32 color) {
 void AddShape(const std::shared_ptr<Sprite>& sprite, Color32 color, Vec2 min, Vec2 size, const Affine2& m,
               const Image* fill, bool silhouette, std::vector<DrawNode>& out) {
   bool filled = fill && fill->type == Image::Type::Filled;
-  // Masks are off until they land on the same pixel grid as the fan in the software renderer (they sit about
-  // one pixel apart there); the atlas, the quads and the batching stay ready for them.
-  constexpr bool kShapeMasks = false;
-  if (kShapeMasks && sprite && !filled && m.AxisAligned()) {
-    // A small upright shape is one quad over its cached coverage mask, the same pixels its feathered fan
-    // gives.
+  if (sprite && !filled && m.AxisAligned()) {
+    // A small upright shape is one quad over its cached coverage mask: its exact outline, where a feathered
+    // fan would be a polygon of it with a ramp for its edge.
     Vec2 p0 = m.Apply(min), p1 = m.Apply(min + size);
     Vec2 lo{std::min(p0.x, p1.x), std::min(p0.y, p1.y)};
     Vec2 extent{std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
