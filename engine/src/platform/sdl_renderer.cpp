@@ -150,11 +150,40 @@ void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
       return;
     }
   }
+  const bool quad = mesh.vertices.size() == 4 && mesh.indices == std::vector<int>{0, 1, 2, 0, 2, 3};
+  if (software_ && quad && mesh.texture.kind == TextureRef::Kind::Sprite) {
+    // The software renderer's copy of a scaled rectangle filters half a texel off; an image is drawn as
+    // the four triangles about its centre instead, which sample each texel where it lies.
+    engine::DrawMesh fan;
+    fan.texture = mesh.texture;
+    DrawVertex centre{{}, mesh.vertices[0].color, {}};
+    for (const DrawVertex& v : mesh.vertices) {
+      centre.position += v.position * 0.25f;
+      centre.uv += v.uv * 0.25f;
+    }
+    fan.vertices.push_back(centre);
+    fan.vertices.insert(fan.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    fan.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    DrawMesh(fan, pass);
+    return;
+  }
   if (tex != batchTexture_) Flush();
   batchTexture_ = tex;
   const int base = static_cast<int>(batchVertices_.size());
   const bool shape = mesh.texture.kind == TextureRef::Kind::Shape;
-  for (const DrawVertex& v : mesh.vertices) {
+  // The software renderer copies a rectangle of two triangles as one block, exactly, when the shared
+  // diagonal runs from its top left corner; drawn as triangles, or from another corner, a texture there
+  // comes out stretched by one texel. A quad therefore starts at its top left corner.
+  size_t first = 0;
+  if (software_ && quad) {
+    float best = 1e30f;
+    for (size_t i = 0; i < 4; ++i) {
+      const float corner = mesh.vertices[i].position.x + (h - mesh.vertices[i].position.y);
+      if (corner < best) best = corner, first = i;
+    }
+  }
+  for (size_t n = 0; n < mesh.vertices.size(); ++n) {
+    const DrawVertex& v = mesh.vertices[(first + n) % mesh.vertices.size()];
     SDL_Color col{v.color.r, v.color.g, v.color.b, v.color.a};
     // The coverage pass draws black with the same alpha: it darkens what it covers.
     if (pass == Pass::Coverage) col.r = col.g = col.b = 0;
