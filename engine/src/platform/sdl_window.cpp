@@ -50,6 +50,18 @@ std::string DisplayHint() {
 // The longest a window stays hidden while start-up results are awaited.
 constexpr std::chrono::milliseconds kLongestHiddenStart{500};
 
+// The setting "window.renderer": SDL's own software renderer, drawing into the window's surface, or the
+// driver's accelerated one (OpenGL). Without a graphics card, where OpenGL runs on Mesa's rasteriser, the
+// software one is made many times quicker and copies the game's cached shapes and text faster.
+bool SoftwareRendererChosen() {
+  const std::string kind = Settings::String("window.renderer", "software");
+  if (kind == "software") return true;
+  if (kind == "accelerated") return false;
+  Log::Error("window: the setting window.renderer is '" + kind +
+             "', neither \"software\" nor \"accelerated\"; the software renderer draws");
+  return true;
+}
+
 class SdlWindowPlatform : public Platform {
  public:
   ~SdlWindowPlatform() override {
@@ -87,6 +99,7 @@ class SdlWindowPlatform : public Platform {
       return false;
     }
     SDL_StopTextInput();
+    software_ = SoftwareRendererChosen();
     if (options.audio) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
     opened_ = std::chrono::steady_clock::now();
     SDL_Point px = Pixels();
@@ -146,9 +159,18 @@ class SdlWindowPlatform : public Platform {
  private:
   // Makes the renderer and shows the window; without a renderer the run stops after one error line.
   bool Show() {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // The chosen renderer, else the other one.
+    for (bool software : {software_, !software_}) {
+      if (software) {
+        // The surface goes to the screen through the display's own framebuffer: SDL's default on X11 is a
+        // texture of an accelerated renderer, which costs as much to make as that renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
+      renderer_ = SDL_CreateRenderer(
+          window_, -1,
+          (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_) break;
+    }
     if (!renderer_) {
       Log::Error(std::string("window: no renderer (") + SDL_GetError() + ")");
       quit_ = true;
@@ -182,6 +204,7 @@ class SdlWindowPlatform : public Platform {
   std::chrono::steady_clock::time_point opened_;
   SdlInput input_;
   bool videoReady_ = false;
+  bool software_ = true;
   bool quit_ = false;
 };
 
