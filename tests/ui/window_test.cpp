@@ -1,5 +1,6 @@
 // The real window under a virtual X display: text in Chinese, Korean and Russian is drawn, and screenshots of
-// two frames that differ are neither blank nor the same. ctest runs it under xvfb-run.
+// two frames that differ are neither blank nor the same; small shapes come out as their exact coverage with
+// either renderer. ctest runs it under xvfb-run.
 #include "engine/platform/window.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,13 @@
 #include <filesystem>
 
 #include "engine/assets/assets.h"
-#include "engine/loop/engine.h"
 #include "engine/assets/prefab.h"
-#include "engine/render/screenshot.h"
+#include "engine/assets/settings.h"
+#include "engine/exact_coverage.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
+#include "engine/render/screenshot.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
 using namespace engine;
@@ -75,6 +79,69 @@ TEST(UiWindow, DrawsTextInThreeScriptsAndTwoDifferentFramesDiffer) {
   EXPECT_GT(BrightPixels(a, 60, 480 - 140 - 50, 480, 480 - 140 + 50), 300) << "Chinese";
   EXPECT_GT(BrightPixels(a, 60, 480 - 50, 480, 480 + 50), 300) << "Korean";
   EXPECT_GT(BrightPixels(a, 60, 480 + 140 - 50, 480, 480 + 140 + 50), 300) << "Russian";
+}
+
+struct WindowShape {
+  Sprite::Shape shape;
+  Vec2 center, size;  // window pixels, origin bottom left; corners on the masks' grid of sixteenths
+};
+
+// Each renderer of the window draws a ball, its outline and a block as the exact share of each pixel inside
+// the outline: interiors and outsides exact, edges within 2 of 255 levels.
+TEST(UiWindow, BothRenderersDrawSmallShapesAsTheirExactCoverage) {
+  if (!std::getenv("DISPLAY")) {
+    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
+    GTEST_SKIP() << "no DISPLAY";
+  }
+  const WindowShape shapes[] = {{Sprite::Shape::Circle, {100.375f, 700.6875f}, {18, 18}},
+                                {Sprite::Shape::Circle, {300.5f, 500.25f}, {24, 24}},
+                                {Sprite::Shape::RoundedSquare, {420.625f, 200.4375f}, {54, 54}}};
+  for (const char* renderer : {"software", "accelerated"}) {
+    Settings::Override("window.renderer", renderer);
+    Engine engine(EngineOptions{.headless = false, .seed = 1, .screenWidth = 540, .screenHeight = 960});
+    engine.SetTargetFrameRate(0);
+    auto window = CreateWindowPlatform({"Chroma Volley shapes", 540, 960, false});
+    ASSERT_TRUE(window);
+    engine.SetPlatform(std::move(window));
+    ASSERT_EQ(Screen::Width(), 540);
+    // 96 pixels a unit, the origin at the window's centre, a black background.
+    auto* camera = CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->backgroundColor = Color::Black();
+    for (const WindowShape& w : shapes) {
+      GameObject* go = CreateGameObject("Shape");
+      Vec2 at = (w.center - Vec2{270, 480}) / 96.f;
+      go->GetTransform().SetPosition({at.x, at.y, 0});
+      auto* sprite = go->AddComponent<SpriteRenderer>();
+      sprite->sprite = std::make_shared<Sprite>();
+      sprite->sprite->shape = w.shape;
+      sprite->size = w.size / 96.f;
+    }
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "cv_window_shapes.png").string();
+    std::filesystem::remove(path);
+    Screenshot::Request(path, 2);
+    engine.Run(2);
+    Picture p;
+    ASSERT_TRUE(Screenshot::LoadPng(path, p)) << renderer;
+    for (const WindowShape& w : shapes) {
+      int worst = 0;
+      for (int j = static_cast<int>(w.center.y - w.size.y / 2) - 2; j < w.center.y + w.size.y / 2 + 2; ++j) {
+        for (int i = static_cast<int>(w.center.x - w.size.x / 2) - 2; i < w.center.x + w.size.x / 2 + 2;
+             ++i) {
+          const double want =
+              255 * engine::testing::ExactCoverage(w.shape, w.center.x, w.center.y, w.size.x, w.size.y, i, j);
+          const int got = p.AtScreen({i + 0.5f, j + 0.5f}).r;
+          if (want > 254.999 || want < 0.001) {
+            ASSERT_EQ(got, std::lround(want)) << renderer << " pixel " << i << ", " << j;
+          } else {
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(got - want))));
+          }
+        }
+      }
+      EXPECT_LE(worst, 2) << renderer << " shape at " << w.center.x << ", " << w.center.y;
+    }
+  }
+  Settings::Reset();
 }
 
 }  // namespace
