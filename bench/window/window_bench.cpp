@@ -357,27 +357,44 @@ void Usage() {
                "  runs under a display: bench/window_bench.sh starts a virtual one\n");
 }
 
-// One start-up with every step it reaches and its time.
-void PrintTrace(const std::string& self, const std::string& size, const std::string& renderer,
-                bool headless) {
-  std::vector<std::string> args{"startup-game", size, "--trace"};
-  if (headless) args.push_back("--headless");
-  std::printf("\nstart-up %s, ms from the fork:\n",
-              headless ? "headless" : ("in a window, " + renderer + " renderer").c_str());
-  auto s = RunChild(self, args, renderer);
-  if (!s) return;
-  std::vector<std::pair<double, std::string>> marks;
-  for (const auto& [k, v] : s->fields) {
-    if (k.rfind("mark", 0) == 0) marks.emplace_back(std::atof(v.c_str()) - s->Num("spawned"), k.substr(4));
+// Start-ups with every step they reach: the median time of each step over the runs, and its frame. The
+// runs of the renderers and of headless start-ups interleave, as in the measurements.
+void PrintTraces(const std::string& self, const std::string& size, const std::vector<std::string>& renderers,
+                 int runs) {
+  struct Trace {
+    std::string title, renderer;
+    std::vector<std::string> args;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::string> frames;
+  };
+  std::vector<Trace> traces;
+  for (const std::string& r : renderers)
+    traces.push_back({"in a window, " + r + " renderer", r, {"startup-game", size, "--trace"}, {}, {}});
+  traces.push_back({"headless", "software", {"startup-game", size, "--trace", "--headless"}, {}, {}});
+  for (int r = 0; r < runs; ++r) {
+    for (Trace& t : traces) {
+      auto s = RunChild(self, t.args, t.renderer);
+      if (!s) continue;
+      for (const auto& [k, v] : s->fields) {
+        if (k.rfind("mark", 0) != 0) continue;
+        const std::string name = k.substr(k.find('_') + 1);
+        t.times[name].push_back((std::atof(v.c_str()) - s->Num("spawned")) * 1000.0);
+        t.frames[name] = k.substr(4, k.find('_') - 4);
+      }
+      t.times["first drawn start screen"].push_back(s->Num("ms"));
+    }
   }
-  std::sort(marks.begin(), marks.end());
-  for (const auto& [t, name] : marks) {
-    std::string shown = name.substr(name.find('_') + 1);
-    std::replace(shown.begin(), shown.end(), '_', ' ');
-    std::printf("  %7.1f  frame %-4s %s\n", t * 1000.0, name.substr(0, name.find('_')).c_str(),
-                shown.c_str());
+  for (Trace& t : traces) {
+    std::printf("\nstart-up %s, ms from the fork, medians of %d runs:\n", t.title.c_str(), runs);
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, v] : t.times) order.emplace_back(Median(v), name);
+    std::sort(order.begin(), order.end());
+    for (const auto& [ms, name] : order) {
+      std::string shown = name;
+      std::replace(shown.begin(), shown.end(), '_', ' ');
+      std::printf("  %7.1f  frame %-4s %s\n", ms, t.frames[name].c_str(), shown.c_str());
+    }
   }
-  std::printf("  %7.1f  first drawn start screen\n", s->Num("ms"));
 }
 
 int Driver(int argc, char** argv) {
@@ -421,8 +438,7 @@ int Driver(int argc, char** argv) {
   RunChild(self, {"startup-game", size});
   if (trace) {
     // Where the start-up's time goes: one run of each, every step the start-up reaches with its time.
-    for (const std::string& r : renderers) PrintTrace(self, size, r, false);
-    PrintTrace(self, size, "software", true);
+    PrintTraces(self, size, renderers, runs);
     std::error_code ec;
     std::filesystem::remove_all(db, ec);
     return 0;

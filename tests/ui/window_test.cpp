@@ -1,16 +1,19 @@
 // The real window under a virtual X display: text in Chinese, Korean and Russian is drawn, and screenshots of
 // two frames that differ are neither blank nor the same; small shapes come out as their exact coverage with
-// either renderer. ctest runs it under xvfb-run.
+// either renderer; sounds played before the sound output is ready are dropped. ctest runs it under xvfb-run
+// (with SDL's dummy sound driver).
 #include "engine/platform/window.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/settings.h"
+#include "engine/audio/audio.h"
 #include "engine/exact_coverage.h"
 #include "engine/loop/engine.h"
 #include "engine/loop/time.h"
@@ -142,6 +145,56 @@ TEST(UiWindow, BothRenderersDrawSmallShapesAsTheirExactCoverage) {
     }
   }
   Settings::Reset();
+}
+
+// The sound output opens on a worker thread once the window shows. A sound played before it is ready is
+// dropped: the source keeps time silently and nothing reaches a device; once the output is there sounds play
+// through it. Closing the window while the output is still opening waits for it and closes it.
+TEST(UiWindow, SoundsPlayedBeforeTheSoundOutputIsReadyAreDropped) {
+  if (!std::getenv("DISPLAY")) {
+    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
+    GTEST_SKIP() << "no DISPLAY";
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "click";
+  clip->sampleRate = 22050;
+  clip->channels = 1;
+  clip->length = 0.2f;
+  clip->samples.assign(4410, 1000);
+  {
+    Engine engine(EngineOptions{.headless = false, .seed = 1, .screenWidth = 540, .screenHeight = 960});
+    engine.SetTargetFrameRate(0);
+    auto window = CreateWindowPlatform({"Chroma Volley sound", 540, 960, true});
+    ASSERT_TRUE(window);
+    engine.SetPlatform(std::move(window));
+    auto* source = CreateGameObject("Button")->AddComponent<AudioSource>();
+    source->clip = clip;
+    ASSERT_EQ(AudioDevice::Get(), nullptr);
+    source->Play();
+    EXPECT_EQ(source->PlayCount(), 1);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(clip->deviceCopy, nullptr) << "nothing reached a sound output";
+    // The output becomes ready some frames after the window shows.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AudioDevice::Get() && std::chrono::steady_clock::now() < until) engine.RunFrame();
+    ASSERT_NE(AudioDevice::Get(), nullptr);
+    EXPECT_EQ(clip->deviceCopy, nullptr) << "the early sound is not played late";
+    source->Play();
+    EXPECT_EQ(source->PlayCount(), 2);
+    EXPECT_NE(clip->deviceCopy, nullptr) << "the clip was converted for the output and played";
+  }
+  EXPECT_EQ(AudioDevice::Get(), nullptr);
+  clip->deviceCopy.reset();
+  {
+    // Closed in the frame the output starts opening in.
+    Engine engine(EngineOptions{.headless = false, .seed = 1, .screenWidth = 540, .screenHeight = 960});
+    engine.SetTargetFrameRate(0);
+    auto window = CreateWindowPlatform({"Chroma Volley sound", 540, 960, true});
+    ASSERT_TRUE(window);
+    engine.SetPlatform(std::move(window));
+    engine.RunFrame();
+  }
+  EXPECT_EQ(AudioDevice::Get(), nullptr);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 #include "sdl_offscreen.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "engine/loop/engine.h"
+#include "assets/media_decode.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
 #include "render/frame_builder.h"
-#include "assets/media_decode.h"
 #include "sdl_font.h"
+#include "sdl_image_library.h"
 
 namespace engine {
 
@@ -66,11 +65,15 @@ bool Screenshot::SavePng(const Picture& picture, const std::string& path) {
     Log::Error("screenshot: nothing to write to " + path);
     return false;
   }
+  if (!SdlImage().why.empty()) {
+    Log::Error("screenshot: cannot write " + path + ": SDL_image cannot be loaded (" + SdlImage().why + ")");
+    return false;
+  }
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
                                          picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
-    Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+  if (!s || SdlImage().SavePNG(s, path.c_str()) != 0) {
+    Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
     if (s) SDL_FreeSurface(s);
     return false;
   }

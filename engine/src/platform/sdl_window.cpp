@@ -2,9 +2,9 @@
 //
 // Start-up: the window is made at once but shown, with its renderer, only once the results the start-up is
 // waiting for (content reads, backend replies) are in, or after kLongestHiddenStart; until then frames run
-// undrawn and unpaced, so the start-up chain is not held back by the frame rate while the renderer (the slow
-// part of opening a window) waits. Sound opens on a worker thread meanwhile; sounds played before it is ready
-// are dropped, as on a machine without sound.
+// undrawn and unpaced, so the start-up chain is not held back by the frame rate or by drawing. Sound opens on
+// a worker thread once the window shows; sounds played before it is ready are dropped, as on a machine
+// without sound.
 #include <SDL.h>
 
 #include <algorithm>
@@ -100,7 +100,9 @@ class SdlWindowPlatform : public Platform {
     }
     SDL_StopTextInput();
     software_ = SoftwareRendererChosen();
-    if (options.audio) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
+    // The font's place is asked for now, while the start-up loads, rather than in the first drawn frame.
+    if (Engine::Exists()) SdlFont::Of(Engine::Current()).StartLookup();
+    wantsAudio_ = options.audio;
     opened_ = std::chrono::steady_clock::now();
     SDL_Point px = Pixels();
     NotifyScreenResized(px.x, px.y);
@@ -133,8 +135,9 @@ class SdlWindowPlatform : public Platform {
     if (!renderer_) {
       bool waiting =
           engine.AwaitingResults() && std::chrono::steady_clock::now() - opened_ < kLongestHiddenStart;
-      // The font is read while the start-up waits, rather than in the first drawn frame.
-      if (waiting) SdlFont::Of(engine).Available();
+      // The font is read while the start-up waits, rather than in the first drawn frame, once its place is
+      // known.
+      if (waiting && SdlFont::Of(engine).Answered()) SdlFont::Of(engine).Available();
       if (waiting || !Show()) return false;
     }
     SDL_Point px = Pixels();
@@ -178,6 +181,10 @@ class SdlWindowPlatform : public Platform {
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     SDL_ShowWindow(window_);
+    // Sound opens on a worker thread once the window shows: loading the mixer and its codecs would
+    // otherwise compete with the start-up for the library loader and the processor.
+    if (wantsAudio_) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
+    wantsAudio_ = false;
     // The renderer's pixels may differ from the window's size (high-density displays).
     SDL_Point px = Pixels();
     NotifyScreenResized(px.x, px.y);
@@ -205,6 +212,7 @@ class SdlWindowPlatform : public Platform {
   SdlInput input_;
   bool videoReady_ = false;
   bool software_ = true;
+  bool wantsAudio_ = false;
   bool quit_ = false;
 };
 
