@@ -136,7 +136,7 @@ void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
     return;
   }
   SDL_Texture* tex = nullptr;
-  SDL_Rect cell{};
+  SdlShapeAtlas::Cell cell{};
   if (mesh.texture.kind == TextureRef::Kind::Sprite) {
     tex = SpriteTexture(mesh.texture);
     if (!tex) return;
@@ -149,6 +149,8 @@ void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
       DrawShapeAsGeometry(mesh, pass);
       return;
     }
+    // A shape too faint to leave any texel draws nothing.
+    if (cell.used.w <= 0 || cell.used.h <= 0) return;
   }
   const bool quad = mesh.vertices.size() == 4 && mesh.indices == std::vector<int>{0, 1, 2, 0, 2, 3};
   if (software_ && quad && mesh.texture.kind == TextureRef::Kind::Sprite) {
@@ -190,12 +192,15 @@ void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
     // A mask kept in its colour is drawn untinted.
     if (shape && software_) col = {255, 255, 255, 255};
     SDL_FPoint uv{v.uv.x, v.uv.y};
-    if (shape) {
-      // The mask's uv span its cell of the atlas.
-      uv = {(static_cast<float>(cell.x) + v.uv.x * static_cast<float>(cell.w)) / SdlShapeAtlas::kSize,
-            (static_cast<float>(cell.y) + v.uv.y * static_cast<float>(cell.h)) / SdlShapeAtlas::kSize};
-    }
     SDL_FPoint at{v.position.x, h - v.position.y};
+    if (shape) {
+      // The quad shrinks to the texels of its cell that hold anything: the same pixels, fewer to blend.
+      const SDL_Rect& r = cell.used;
+      at = {x0 + static_cast<float>(r.x - cell.rect.x) + v.uv.x * static_cast<float>(r.w),
+            y0 + static_cast<float>(r.y - cell.rect.y) + v.uv.y * static_cast<float>(r.h)};
+      uv = {(static_cast<float>(r.x) + v.uv.x * static_cast<float>(r.w)) / SdlShapeAtlas::kSize,
+            (static_cast<float>(r.y) + v.uv.y * static_cast<float>(r.h)) / SdlShapeAtlas::kSize};
+    }
     // The software renderer cuts corners to whole pixels toward zero; rounded first, they land on the
     // nearest pixel corner, so that it fills the pixels whose centres the shape covers, as other renderers
     // do, instead of shifting everything by up to a pixel up and left.
@@ -225,8 +230,8 @@ Color32 SdlRenderer::ShapeTint(const engine::DrawMesh& mesh, Pass pass) const {
   return c;
 }
 
-SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, Color32 tint, SDL_Rect& cell) {
-  const SDL_Rect* found = shapes_.Find(ref.mask, tint);
+SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, Color32 tint, SdlShapeAtlas::Cell& cell) {
+  const SdlShapeAtlas::Cell* found = shapes_.Find(ref.mask, tint);
   if (!found) {
     // Adding may empty a full atlas: what is gathered so far must reach the screen first.
     Flush();

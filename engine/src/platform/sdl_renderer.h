@@ -55,7 +55,7 @@ class SdlRenderer {
   /// Sends the meshes gathered so far; every change of target, clip or blending comes after it.
   void Flush();
   Color32 ShapeTint(const engine::DrawMesh& mesh, Pass pass) const;
-  SDL_Texture* ShapeTexture(const TextureRef& ref, Color32 tint, SDL_Rect& cell);
+  SDL_Texture* ShapeTexture(const TextureRef& ref, Color32 tint, SdlShapeAtlas::Cell& cell);
   void DrawShapeAsGeometry(const engine::DrawMesh& mesh, Pass pass);
   Computed Compute(const DrawLayer& layer);
   void Composite(const Computed& c, SDL_Texture* target, Pass pass);

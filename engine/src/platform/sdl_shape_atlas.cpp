@@ -16,7 +16,7 @@ SdlShapeAtlas::~SdlShapeAtlas() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-const SDL_Rect* SdlShapeAtlas::Find(const ShapeMaskKey& key, Color32 tint) const {
+const SdlShapeAtlas::Cell* SdlShapeAtlas::Find(const ShapeMaskKey& key, Color32 tint) const {
   auto it = cells_.find({key, tint});
   return it == cells_.end() ? nullptr : &it->second;
 }
@@ -28,7 +28,7 @@ const std::vector<uint8_t>& SdlShapeAtlas::Coverage(const ShapeMaskKey& key) {
   return coverage_.emplace(key, ShapeMask::Rasterise(key)).first->second;
 }
 
-const SDL_Rect* SdlShapeAtlas::Add(const ShapeMaskKey& key, Color32 tint) {
+const SdlShapeAtlas::Cell* SdlShapeAtlas::Add(const ShapeMaskKey& key, Color32 tint) {
   if (failed_) return nullptr;
   if (!texture_) {
     // The window's own pixel order, which SDL's software blitter copies fastest.
@@ -61,15 +61,27 @@ const SDL_Rect* SdlShapeAtlas::Add(const ShapeMaskKey& key, Color32 tint) {
   const std::vector<uint8_t>& coverage = Coverage(key);
   const uint32_t rgb = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
   pixels_.resize(coverage.size());
-  for (size_t i = 0; i < coverage.size(); ++i) {
-    const uint32_t a = (static_cast<uint32_t>(coverage[i]) * tint.a + 127) / 255;
-    pixels_[i] = a << 24 | rgb;
+  // The texels that hold anything: only they need drawing.
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const size_t at = static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i);
+      const uint32_t a = (static_cast<uint32_t>(coverage[at]) * tint.a + 127) / 255;
+      pixels_[at] = a << 24 | rgb;
+      if (a == 0) continue;
+      left = std::min(left, i);
+      right = std::max(right, i);
+      top = std::min(top, j);
+      bottom = std::max(bottom, j);
+    }
   }
   if (SDL_UpdateTexture(texture_, &cell, pixels_.data(), w * 4) != 0) {
     Log::Error(std::string("renderer: cannot fill the shape texture (") + SDL_GetError() + ")");
     return nullptr;
   }
-  return &(cells_[{key, tint}] = cell);
+  SDL_Rect used{cell.x, cell.y, 0, 0};
+  if (right >= 0) used = {cell.x + left, cell.y + top, right - left + 1, bottom - top + 1};
+  return &(cells_[{key, tint}] = {cell, used});
 }
 
 }  // namespace engine

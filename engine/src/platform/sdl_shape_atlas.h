@@ -23,12 +23,17 @@ class SdlShapeAtlas {
   /// The atlas's side in pixels.
   static constexpr int kSize = 1024;
 
+  /// A mask's place in the atlas, and the part of it that holds anything (empty when nothing does).
+  struct Cell {
+    SDL_Rect rect;
+    SDL_Rect used;
+  };
   /// Where the mask in the colour lies in the atlas, or nullptr when it is not there yet.
-  const SDL_Rect* Find(const ShapeMaskKey& key, Color32 tint) const;
+  const Cell* Find(const ShapeMaskKey& key, Color32 tint) const;
   /// Draws the mask in the colour (its coverage times the colour's alpha) into the atlas and returns its
   /// place; when the atlas is full it is emptied first, so every earlier place is lost. Nullptr after one
   /// error line when no texture can be made.
-  const SDL_Rect* Add(const ShapeMaskKey& key, Color32 tint);
+  const Cell* Add(const ShapeMaskKey& key, Color32 tint);
   SDL_Texture* Texture() const { return texture_; }
 
  private:
@@ -46,7 +51,7 @@ class SdlShapeAtlas {
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
   bool failed_ = false;
-  std::unordered_map<CellKey, SDL_Rect, CellKeyHash> cells_;
+  std::unordered_map<CellKey, Cell, CellKeyHash> cells_;
   std::unordered_map<ShapeMaskKey, std::vector<uint8_t>, ShapeMaskKeyHash> coverage_;
   std::vector<uint32_t> pixels_;
   // Shelf packing: cells fill rows left to right; a row is as tall as its tallest cell.

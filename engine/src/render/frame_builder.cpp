@@ -155,33 +155,37 @@ void FrameBuilder::BuildWorld(const Scene& scene, DrawList& out) {
                                          static_cast<float>(out.height) / 2.f - c.y * ppu}) *
                      Affine2::Scale(ppu, ppu);
 
+  // Each item knows its kind, so that the drawing loop needs no cast.
   struct Item {
     int order;
     uint64_t creation;
-    Component* component;
+    SpriteRenderer* sprite;
+    LineRenderer* line;
+    TextMesh* text;
   };
   std::vector<Item> items;
   for (auto* s : scene.FindObjectsOfType<SpriteRenderer>())
-    items.push_back({s->sortingOrder, s->CreationIndex(), s});
+    items.push_back({s->sortingOrder, s->CreationIndex(), s, nullptr, nullptr});
   for (auto* l : scene.FindObjectsOfType<LineRenderer>())
-    items.push_back({l->sortingOrder, l->CreationIndex(), l});
+    items.push_back({l->sortingOrder, l->CreationIndex(), nullptr, l, nullptr});
   for (auto* t : scene.FindObjectsOfType<TextMesh>())
-    items.push_back({t->sortingOrder, t->CreationIndex(), t});
+    items.push_back({t->sortingOrder, t->CreationIndex(), nullptr, nullptr, t});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.order != b.order ? a.order < b.order : a.creation < b.creation;
   });
+  out.nodes.reserve(out.nodes.size() + items.size());
 
   for (const Item& item : items) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(item.component)) {
+    if (auto* s = item.sprite) {
       Affine2 m = toScreen * WorldAffine(s->GetTransform());
       Vec2 min{-s->size.x * 0.5f, -s->size.y * 0.5f};
       AddShape(s->sprite, MeshBuilder::ToColor32(s->color), min, s->size, m, nullptr, false, out.nodes);
-    } else if (auto* l = dynamic_cast<LineRenderer*>(item.component)) {
+    } else if (auto* l = item.line) {
       std::vector<Vec2> pts;
       pts.reserve(l->positions.size());
       for (const Vec3& p : l->positions) pts.push_back(toScreen.Apply(p.XY()));
       out.nodes.push_back({MeshBuilder::Polyline(pts, l->width * ppu, MeshBuilder::ToColor32(l->color))});
-    } else if (auto* t = dynamic_cast<TextMesh*>(item.component)) {
+    } else if (auto* t = item.text) {
       if (!font_ || !font_->Available() || t->text.empty()) continue;
       Affine2 m = toScreen * WorldAffine(t->GetTransform());
       float f = m.UniformScale();
