@@ -10,7 +10,6 @@
 #include "engine/loop/time.h"
 #include "render/frame_builder.h"
 #include "sdl_font.h"
-#include "sdl_image_library.h"
 
 namespace engine {
 
@@ -65,19 +64,11 @@ bool Screenshot::SavePng(const Picture& picture, const std::string& path) {
     Log::Error("screenshot: nothing to write to " + path);
     return false;
   }
-  if (!SdlImage().why.empty()) {
-    Log::Error("screenshot: cannot write " + path + ": SDL_image cannot be loaded (" + SdlImage().why + ")");
+  std::string error;
+  if (!WritePng(path, picture.width, picture.height, picture.rgba.data(), error)) {
+    Log::Error("screenshot: cannot write " + path + ": " + error);
     return false;
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s || SdlImage().SavePNG(s, path.c_str()) != 0) {
-    Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
-    return false;
-  }
-  SDL_FreeSurface(s);
   Log::Info("screenshot: wrote " + path);
   return true;
 }
