@@ -5,7 +5,9 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -66,29 +68,40 @@ struct OursField {
   }
 };
 
-// Box2D 2.4 has no shape cast on the world: QueryAABB over the swept box, then b2ShapeCast per fixture.
+// Box2D 2.4 has no shape cast on the world. Its own parts, used as a Box2D user would for the nearest hit: a
+// b2DynamicTree of the shapes' AABBs grown by the ball's radius, ray cast along the path, b2ShapeCast on
+// each candidate, and every hit clipping the ray so that farther candidates are skipped.
 struct Box2DField {
-  b2World world{b2Vec2(0, 0)};
+  b2DynamicTree tree;
+  std::vector<b2PolygonShape> shapes;
+  std::vector<b2Transform> placements;
   Box2DField() {
-    for (const Box& b : FieldBoxes()) {
-      b2BodyDef def;
-      def.position.Set(b.position.x, b.position.y);
-      b2Body* body = world.CreateBody(&def);
-      b2PolygonShape shape;
-      shape.SetAsBox(b.size.x / 2, b.size.y / 2);
-      body->CreateFixture(&shape, 0);
+    const std::vector<Box> boxes = FieldBoxes();
+    shapes.resize(boxes.size());
+    placements.resize(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      shapes[i].SetAsBox(boxes[i].size.x / 2, boxes[i].size.y / 2);
+      placements[i].Set(b2Vec2(boxes[i].position.x, boxes[i].position.y), 0);
+      b2AABB box;
+      shapes[i].ComputeAABB(&box, placements[i], 0);
+      box.lowerBound -= b2Vec2(kBallRadius, kBallRadius);
+      box.upperBound += b2Vec2(kBallRadius, kBallRadius);
+      tree.CreateProxy(box, reinterpret_cast<void*>(i));
     }
   }
-  struct Query : b2QueryCallback {
+  struct Visitor {
+    const Box2DField* field;
     b2Vec2 origin, translation;
     float best = 1;
     bool hit = false;
     b2Vec2 normal;
-    bool ReportFixture(b2Fixture* fixture) override {
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+      const size_t i = reinterpret_cast<size_t>(field->tree.GetUserData(proxy));
+      const b2Vec2 zero(0, 0);
       b2ShapeCastInput in;
-      in.proxyA.Set(fixture->GetShape(), 0);
+      in.proxyA.Set(&field->shapes[i], 0);
       in.proxyB.Set(&zero, 1, kBallRadius);
-      in.transformA = fixture->GetBody()->GetTransform();
+      in.transformA = field->placements[i];
       in.transformB.Set(origin, 0);
       in.translationB = translation;
       b2ShapeCastOutput out;
@@ -97,20 +110,63 @@ struct Box2DField {
         normal = out.normal;
         hit = true;
       }
-      return true;
+      return hit ? best : input.maxFraction;
     }
-    b2Vec2 zero{0, 0};
   };
-  std::optional<CastHit> Cast(Vec2 o, Vec2 d, float dist) {
-    Query q;
-    q.origin.Set(o.x, o.y);
-    q.translation.Set(d.x * dist, d.y * dist);
-    b2AABB box;
-    box.lowerBound = b2Min(q.origin, q.origin + q.translation) - b2Vec2(kBallRadius, kBallRadius);
-    box.upperBound = b2Max(q.origin, q.origin + q.translation) + b2Vec2(kBallRadius, kBallRadius);
-    world.QueryAABB(&q, box);
-    if (!q.hit) return std::nullopt;
-    return CastHit{q.best * dist, {}, {q.normal.x, q.normal.y}, {}};
+  std::optional<CastHit> Cast(Vec2 o, Vec2 d, float dist) const {
+    Visitor v{this, b2Vec2(o.x, o.y), b2Vec2(d.x * dist, d.y * dist)};
+    b2RayCastInput in{v.origin, v.origin + v.translation, 1.f};
+    tree.RayCast(&v, in);
+    if (!v.hit) return std::nullopt;
+    return CastHit{v.best * dist, {}, {v.normal.x, v.normal.y}, {}};
+  }
+};
+
+// The plain reference: a fixed uniform grid of unit cells over the field, each listing the boxes that
+// overlap it; a cast visits every cell of its swept box once, runs our exact sweep (the analytic circle
+// sweep against a box) on each box not yet seen, and keeps the nearest hit.
+struct PlainGridField {
+  static constexpr int kX0 = -6, kY0 = -12, kW = 12, kH = 24;
+  std::vector<PlacedBox> boxes;
+  std::vector<std::vector<uint32_t>> cells = std::vector<std::vector<uint32_t>>(kW * kH);
+  mutable std::vector<uint32_t> seen;
+  mutable uint32_t stamp = 0;
+  PlainGridField() {
+    for (const Box& b : FieldBoxes()) {
+      boxes.push_back(Place(b));
+      const Aabb a = Bounds(boxes.back());
+      for (int y = Cell(a.min.y, kY0, kH); y <= Cell(a.max.y, kY0, kH); ++y) {
+        for (int x = Cell(a.min.x, kX0, kW); x <= Cell(a.max.x, kX0, kW); ++x)
+          cells[size_t(y * kW + x)].push_back(uint32_t(boxes.size() - 1));
+      }
+    }
+    seen.assign(boxes.size(), 0);
+  }
+  static int Cell(float v, int origin, int count) {
+    return std::clamp(int(std::floor(v)) - origin, 0, count - 1);
+  }
+  std::optional<CastHit> Cast(Vec2 o, Vec2 d, float dist) const {
+    ++stamp;
+    const Vec2 e = o + d * dist;
+    const Sweep sweep{o, d, kBallRadius};
+    std::optional<SweepHit> best;
+    const int x0 = Cell(std::min(o.x, e.x) - kBallRadius, kX0, kW),
+              x1 = Cell(std::max(o.x, e.x) + kBallRadius, kX0, kW);
+    const int y0 = Cell(std::min(o.y, e.y) - kBallRadius, kY0, kH),
+              y1 = Cell(std::max(o.y, e.y) + kBallRadius, kY0, kH);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (uint32_t i : cells[size_t(y * kW + x)]) {
+          if (seen[i] == stamp) continue;
+          seen[i] = stamp;
+          if (auto h = SweepBox(sweep, boxes[i], best ? best->distance : dist);
+              h && (!best || h->distance < best->distance))
+            best = h;
+        }
+      }
+    }
+    if (!best) return std::nullopt;
+    return CastHit{best->distance, best->point, best->normal, {}};
   }
 };
 
@@ -190,6 +246,9 @@ void BM_FieldCast_Ours(benchmark::State& s) {
 void BM_FieldCast_Box2D(benchmark::State& s) {
   FieldCast<Box2DField>(s, s.range(0) ? kLongCast : kFrameStep);
 }
+void BM_FieldCast_PlainGrid(benchmark::State& s) {
+  FieldCast<PlainGridField>(s, s.range(0) ? kLongCast : kFrameStep);
+}
 void BM_FieldCast_ScanNoBroadPhase(benchmark::State& s) {
   FieldCast<ScanField>(s, s.range(0) ? kLongCast : kFrameStep);
 }
@@ -198,18 +257,18 @@ void BM_FieldCast_Box2DTreeOurNarrowPhase(benchmark::State& s) {
 }
 BENCHMARK(BM_FieldCast_Ours)->ArgName("long")->Arg(0)->Arg(1);
 BENCHMARK(BM_FieldCast_Box2D)->ArgName("long")->Arg(0)->Arg(1);
+BENCHMARK(BM_FieldCast_PlainGrid)->ArgName("long")->Arg(0)->Arg(1);
 BENCHMARK(BM_FieldCast_ScanNoBroadPhase)->ArgName("long")->Arg(0)->Arg(1);
 BENCHMARK(BM_FieldCast_Box2DTreeOurNarrowPhase)->ArgName("long")->Arg(0)->Arg(1);
 
-// One frame of N balls: each casts over its step and reflects on a hit, or moves the whole step. The balls
-// keep flying from frame to frame, so the mix of hits and misses is the game's.
+// One frame of N balls: each casts over its step and reflects on a hit, or moves the whole step. Every
+// iteration starts from the same state (the balls of FieldCasts after 60 frames of flight, so the mix of
+// hits and misses is a game's); copying that state in costs about a nanosecond a ball.
 template <class Field>
 void MoveBalls(benchmark::State& state) {
   const size_t n = size_t(state.range(0));
-  std::vector<Cast> balls = FieldCasts(n);
   auto field = std::make_unique<Field>();
-  size_t hits = 0, total = 0, hitsAt0 = 0;
-  for (auto _ : state) {
+  auto step = [&field](std::vector<Cast>& balls, size_t& hits, size_t& hitsAt0) {
     for (Cast& b : balls) {
       if (auto hit = field->Cast(b.origin, b.direction, kFrameStep)) {
         b.direction = b.direction - hit->normal * (2 * engine::Dot(b.direction, hit->normal));
@@ -219,22 +278,35 @@ void MoveBalls(benchmark::State& state) {
         b.origin += b.direction * kFrameStep;
       }
     }
-    total += n;
+  };
+  std::vector<Cast> start = FieldCasts(n);
+  size_t ignored = 0;
+  for (int frame = 0; frame < 60; ++frame) step(start, ignored, ignored);
+  std::vector<Cast> balls;
+  size_t hits = 0, hitsAt0 = 0;
+  for (auto _ : state) {
+    balls = start;
+    step(balls, hits, hitsAt0);
     benchmark::ClobberMemory();
   }
+  const double total = double(state.iterations()) * double(n);
   state.counters["per_ball"] = benchmark::Counter(
       double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["hit_rate"] = double(hits) / double(total);
-  state.counters["hit_at_0_rate"] = double(hitsAt0) / double(total);
+  state.counters["hit_rate"] = double(hits) / total;
+  state.counters["hit_at_0_rate"] = double(hitsAt0) / total;
 }
 
 void BM_MoveBalls_Ours(benchmark::State& s) {
   MoveBalls<OursField>(s);
 }
+void BM_MoveBalls_PlainGrid(benchmark::State& s) {
+  MoveBalls<PlainGridField>(s);
+}
 void BM_MoveBalls_Box2D(benchmark::State& s) {
   MoveBalls<Box2DField>(s);
 }
 BENCHMARK(BM_MoveBalls_Ours)->ArgName("balls")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_MoveBalls_PlainGrid)->ArgName("balls")->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_MoveBalls_Box2D)->ArgName("balls")->Arg(100)->Arg(1000)->Arg(10000);
 
 // Moving the whole field down one row, as after every volley, then the first cast that sees it. The field

@@ -25,7 +25,7 @@ std::string ReportName(const AchievementsStruct& entry) {
 
 void AchievementsData::Init() {
   CheckDic = {};
-  const BackendManager* backend = BackendManager::Instance.Get();
+  const BackendManager* backend = BackendManager::Instance();
   static const std::vector<int> kNone;
   const std::vector<int>& unlocked = backend ? backend->已经解锁的颜色 : kNone;
   for (size_t i = 0; i < AchievementsConfigs.size(); ++i) {

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
 #include "engine/loop/time.h"
+#include "engine/serialize/serialize.h"
 
 void DelayManager::Update() {
   InstanceBase::Update();
@@ -14,8 +14,10 @@ void DelayManager::Update() {
   size_t cap = std::max(n / 3, static_cast<size_t>(MinNum));
   const float dt = engine::Time::DeltaTime();
   // Collect first, fire afterwards: actions may queue further actions, which wait for the next frame.
-  std::vector<std::function<void()>> due;
-  std::vector<DelayStruct> waiting;
+  std::vector<std::function<void()>> due = std::move(due_);
+  std::vector<DelayStruct> waiting = std::move(waiting_);
+  due.clear();
+  waiting.clear();
   waiting.reserve(n);
   for (DelayStruct& entry : DelayStructs) {
     entry.delaySeconds -= dt;
@@ -26,7 +28,10 @@ void DelayManager::Update() {
       waiting.push_back(std::move(entry));
     }
   }
-  DelayStructs = std::move(waiting);
+  DelayStructs.swap(waiting);
+  waiting.clear();
+  waiting_ = std::move(waiting);
+  // The due actions are moved out before they run: an action may queue further actions.
   for (auto& action : due) {
     try {
       action();
@@ -36,6 +41,8 @@ void DelayManager::Update() {
       engine::Log::Error("delayed action failed and was dropped: unknown error");
     }
   }
+  due.clear();
+  due_ = std::move(due);
 }
 
 CV_COMPONENT(DelayManager) {}

@@ -20,4 +20,7 @@ class DelayManager : public InstanceBase<DelayManager> {
 
  private:
   int MinNum = 100;
+  // The walk's buffers, kept from frame to frame.
+  std::vector<std::function<void()>> due_;
+  std::vector<DelayStruct> waiting_;
 };

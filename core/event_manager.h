@@ -41,6 +41,8 @@ class EventManager {
    public:
     virtual ~Handler() = default;
     virtual bool Equals(const Handler& other) const = 0;
+    /// What the handler acts on (its target or key): handlers that are equal share it.
+    virtual const void* Target() const = 0;
     /// False once the handler's target has been removed from the scene.
     virtual bool Live() const { return true; }
     /// argType is typeid(void) for a dispatch without argument.
@@ -130,6 +132,7 @@ class EventManager {
       auto* o = dynamic_cast<const MemberHandler*>(&other);
       return o && o->target_ == target_ && o->method_ == method_;
     }
+    const void* Target() const override { return target_; }
     bool Live() const override { return target_ && (!life_ || life_->alive); }
     void Call(const std::string& event, const std::type_info& argType, void* arg) const override {
       if constexpr (std::is_void_v<T>) {
@@ -156,6 +159,7 @@ class EventManager {
       auto* o = dynamic_cast<const KeyedHandler*>(&other);
       return o && o->key_ == key_;
     }
+    const void* Target() const override { return key_; }
     bool Live() const override { return static_cast<bool>(fn_); }
     void Call(const std::string& event, const std::type_info& argType, void* arg) const override {
       if constexpr (std::is_void_v<T>) {

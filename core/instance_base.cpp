@@ -3,7 +3,7 @@
 #include "core/main_manager.h"
 
 engine::GameObject& ManagerHost() {
-  if (MainManager* main = MainManager::Instance.Get()) return main->GetGameObject();
+  if (MainManager* main = MainManager::Instance()) return main->GetGameObject();
   // Requests before the start-up component exists (tools, tests) still get a manager that lives on.
   static engine::Handle<engine::GameObject> holder;
   if (!holder) {

@@ -3,12 +3,12 @@
 #include "engine/serialize/serialize.h"
 
 void LanguageManager::Awake() {
-  Instance = this;
+  LiveInstance<LanguageManager>::Hold(this);
 }
 
 void LanguageManager::OnDestroy() {
   // Only the holder the screens reach clears the reference; another one going leaves it in place.
-  if (Instance.Get() == this) Instance.Reset();
+  LiveInstance<LanguageManager>::Release(this);
 }
 
 CV_COMPONENT(LanguageManager) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/language_data.h"
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
@@ -12,7 +13,7 @@ class LanguageManager : public engine::Component {
   /// The language table (authored).
   std::shared_ptr<::LanguageData> LanguageData;
   /// The holder that woke last, while it exists.
-  static inline engine::Handle<LanguageManager> Instance;
+  static LanguageManager* Instance() { return LiveInstance<LanguageManager>::Get(); }
 
  protected:
   void Awake() override;

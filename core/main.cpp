@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   bool leaderboardAsked = false;
   if (logLeaderboard) {
     engine.AddPhaseHook(engine::FramePhase::Input, [&leaderboardAsked] {
-      BackendManager* backend = BackendManager::Instance.Get();
+      BackendManager* backend = BackendManager::Instance();
       if (leaderboardAsked || backend == nullptr || backend->UserData == nullptr) return;
       leaderboardAsked = true;
       BackendManager::GetLeaderboard(100);

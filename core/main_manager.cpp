@@ -31,11 +31,10 @@ float MainManager::CameraSize(int screenWidth, int screenHeight) {
 }
 
 void MainManager::Init() {
-  if (Instance) {
+  if (!LiveInstance<MainManager>::HoldFirst(this)) {
     engine::Destroy(&GetGameObject());
     return;
   }
-  Instance = this;
   GetGameObject().MarkDontDestroyOnLoad();
 }
 
@@ -62,8 +61,8 @@ void MainManager::OnScreenResized(int width, int height) {
 
 void MainManager::Start() {
   // Only the kept start-up component chooses the panel.
-  if (Instance.Get() != this) return;
-  StartUI* ui = StartUI::Instance.Get();
+  if (Instance() != this) return;
+  StartUI* ui = StartUI::Instance();
   if (!ui) return;
   // Without a profile the language reads as not chosen yet.
   if (BackendManager::ProfileLanguage() == 语言枚举::None) {
@@ -74,7 +73,7 @@ void MainManager::Start() {
 }
 
 void MainManager::SetLanguage(语言枚举 language) {
-  if (BackendManager* backend = BackendManager::Instance.Get(); backend && backend->UserData) {
+  if (BackendManager* backend = BackendManager::Instance(); backend && backend->UserData) {
     backend->UserData->语言枚举 = language;
   }
   EventManager::DispatchEvent<语言枚举>("切换语言", language);

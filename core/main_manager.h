@@ -2,15 +2,16 @@
 #pragma once
 
 #include "core/language.h"
+#include "core/live_instance.h"
+#include "engine/platform/window.h"
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
-#include "engine/render/render.h"
-#include "engine/platform/window.h"
 
 class MainManager : public engine::Component, public engine::IScreenResizeHandler {
  public:
   /// The first start-up component that woke; kept for the whole run (later ones remove themselves).
-  static inline engine::Handle<MainManager> Instance;
+  static MainManager* Instance() { return LiveInstance<MainManager>::Get(); }
   /// The playfield's orthographic camera (authored).
   engine::Handle<engine::Camera> MainCamera;
 

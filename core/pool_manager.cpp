@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/layers.h"
 #include "engine/assets/prefab.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/serialize/serialize.h"
 
@@ -19,13 +19,7 @@ engine::GameObject* PoolManager::GetGameObject(const std::string& inName, const 
                                                engine::Quat quaternion, float Scale) {
   engine::Transform* target = parent ? parent : PoolRoot.Get();
   engine::GameObject* go = nullptr;
-  if (auto it = Pool.find(inName); it != Pool.end()) {
-    auto& list = it->second;
-    while (!list.empty() && !go) {
-      go = list.front().Get();
-      list.erase(list.begin());
-    }
-  }
+  if (auto it = Pool.find(inName); it != Pool.end()) go = it->second.TakeOldest();
   if (go) {
     engine::Transform& t = go->GetTransform();
     t.SetPositionAndRotation(Pos, quaternion);
@@ -46,12 +40,57 @@ engine::GameObject* PoolManager::GetGameObject(const std::string& inName, const 
 
 void PoolManager::AddGameObjectToPool(engine::GameObject* gameObject) {
   if (!gameObject || !gameObject->IsAlive()) return;
-  auto& list = Pool[gameObject->Name()];
-  if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.Get() == gameObject; })) {
-    list.emplace_back(gameObject);
-  }
+  auto it = Pool.find(gameObject->Name());
+  if (it == Pool.end()) it = Pool.emplace(gameObject->Name(), PoolList{}).first;
+  if (!it->second.Holds(gameObject)) it->second.Append(gameObject);
   gameObject->SetActive(false);
   gameObject->SetLayer(engine::LayerMask::NameToLayer("InPool"));
+}
+
+bool PoolManager::PoolList::Holds(const engine::GameObject* go) const {
+  auto it = listed.find(go);
+  // An entry of an object that is gone may share its address with a new one.
+  return it != listed.end() && it->second.Get() == go;
+}
+
+void PoolManager::PoolList::Append(engine::GameObject* go) {
+  queue.emplace_back(go);
+  if (auto it = listed.find(go); it != listed.end()) {
+    it->second = go;
+  } else if (!spare.empty()) {
+    Listed::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = go;
+    node.mapped() = go;
+    listed.insert(std::move(node));
+  } else {
+    listed.emplace(go, go);
+  }
+}
+
+engine::GameObject* PoolManager::PoolList::TakeOldest() {
+  engine::GameObject* go = nullptr;
+  while (head < queue.size() && !go) {
+    engine::Handle<engine::GameObject>& front = queue[head++];
+    go = front.Get();
+    // An object that went while pooled is skipped; its entry in `listed` is dead and never matches.
+    if (go) {
+      if (Listed::node_type node = listed.extract(go)) {
+        node.mapped().Reset();
+        spare.push_back(std::move(node));
+      }
+    }
+    front.Reset();
+  }
+  // The taken front is dropped once it outweighs what is still listed, so each take pays for its share.
+  if (head == queue.size()) {
+    queue.clear();
+    head = 0;
+  } else if (head > 32 && head > queue.size() - head) {
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+  }
+  return go;
 }
 
 CV_COMPONENT(PoolManager) {}

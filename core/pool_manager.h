@@ -2,13 +2,15 @@
 // first.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/instance_base.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/math.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
@@ -30,7 +32,22 @@ class PoolManager : public InstanceBase<PoolManager> {
   void Initialize() override;
 
  private:
+  /// The objects pooled under one name, oldest first; taking the oldest, appending and the test whether an
+  /// object is listed take constant time.
+  struct PoolList {
+    std::vector<engine::Handle<engine::GameObject>> queue;  // [head, end) is listed
+    size_t head = 0;
+    using Listed = std::unordered_map<const engine::GameObject*, engine::Handle<engine::GameObject>>;
+    Listed listed;
+    // Entries of `listed` taken out, kept for reuse: an object that comes and goes costs no allocation.
+    std::vector<Listed::node_type> spare;
+
+    bool Holds(const engine::GameObject* go) const;
+    void Append(engine::GameObject* go);
+    /// The oldest listed object that still exists, taken out; nullptr when none is left.
+    engine::GameObject* TakeOldest();
+  };
   // Objects removed from the scene while pooled (their content was destroyed) are skipped when handed out.
-  std::map<std::string, std::vector<engine::Handle<engine::GameObject>>> Pool;
+  std::map<std::string, PoolList, std::less<>> Pool;
   engine::Handle<engine::Transform> PoolRoot;
 };

@@ -7,18 +7,23 @@
 #include "core/function_library.h"
 #include "core/pool_manager.h"
 #include "core/sound_manager.h"
-#include "engine/scene/layers.h"
-#include "engine/physics/physics.h"
 #include "engine/loop/time.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block.h"
 #include "gameplay/turret.h"
 
 void 小球::Awake() {
   EventManager::AddEvent("放弃", this, &小球::Dead);
+  hitList_.reserve(2);
+  killList_.reserve(2);
 }
 
 void 小球::OnDestroy() {
   EventManager::RemoveEvent("放弃", this, &小球::Dead);
+  // A ball object that goes is no longer alive: the live list never holds a ball that is gone.
+  if (炮台* turret = 炮台::Instance()) turret->小球s.Remove(this);
 }
 
 void 小球::Initialized(::小球属性 _小球属性) {
@@ -66,28 +71,79 @@ void 小球::Move() {
   if (struck && struck->CompareTag("Cube")) {
     if (方块* b = struck->GetComponent<方块>()) {
       b->BeAttacked(this);
-      DoSkill(::技能触发时机::命中时触发, {b, d});
-      if (b->生命值 <= 0) DoSkill(::技能触发时机::击杀时触发, {b, d});
+      // The two lists are the ball's own, refilled for every hit: a ball hits once per frame, and no skill
+      // of a hit makes this ball hit again.
+      hitList_.resize(2);
+      hitList_[0] = b;
+      hitList_[1] = d;
+      DoSkill(::技能触发时机::命中时触发, hitList_);
+      if (b->生命值 <= 0) {
+        killList_.resize(2);
+        killList_[0] = b;
+        killList_[1] = d;
+        DoSkill(::技能触发时机::击杀时触发, killList_);
+      }
     }
   }
   SoundManager::Instance()->PlaySound(SoundType::撞击);
 }
 
+void 小球::IndexSkills() {
+  const auto& skills = *小球属性.SkillBases;
+  skillIndex_.clear();
+  for (size_t t = 0; t < kTimings; ++t) {
+    skillIndexFrom_[t] = static_cast<uint32_t>(skillIndex_.size());
+    for (size_t i = 0; i < skills.size(); ++i) {
+      if (skills[i] && static_cast<size_t>(skills[i]->技能触发时机) == t)
+        skillIndex_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  skillIndexFrom_[kTimings] = static_cast<uint32_t>(skillIndex_.size());
+  skillIndexList_ = 小球属性.SkillBases;
+  skillIndexSize_ = skills.size();
+  ++skillIndexVersion_;
+}
+
 void 小球::DoSkill(::技能触发时机 _技能触发时机, const SkillArgs& list) {
-  for (size_t i = 0;; ++i) {
-    // Read afresh each step: a skill may append to the list, or a new flight of this ball replace it.
-    std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
-    if (!skills || i >= skills->size()) break;
-    std::shared_ptr<SkillBase> skill = (*skills)[i];
-    if (skill && skill->技能触发时机 == _技能触发时机) skill->SkillBody(this, list);
+  // Nothing can join an empty list without a skill running.
+  if (!小球属性.SkillBases || 小球属性.SkillBases->empty()) return;
+  const size_t timing = static_cast<size_t>(_技能触发时机);
+  if (timing >= kTimings) return;
+  if (!IndexedList(小球属性.SkillBases) || skillIndexSize_ != 小球属性.SkillBases->size()) IndexSkills();
+  if (skillIndexFrom_[timing] == skillIndexFrom_[timing + 1]) return;
+  // Held for the pass: a skill may append to the list (its length is read again each step), or a new flight
+  // of this ball replace it, which the next step follows; the list held keeps the running skill alive.
+  std::shared_ptr<std::vector<std::shared_ptr<SkillBase>>> skills = 小球属性.SkillBases;
+  // The index of the skills of each timing saves visiting the others; once the list changes under the pass,
+  // the plain walk over every entry goes on from the next one.
+  const uint64_t version = skillIndexVersion_;
+  bool indexed = true;
+  size_t k = skillIndexFrom_[timing];
+  for (size_t next = 0;;) {
+    if (小球属性.SkillBases != skills) skills = 小球属性.SkillBases;
+    if (!skills) break;
+    if (indexed &&
+        (!IndexedList(skills) || skills->size() != skillIndexSize_ || version != skillIndexVersion_))
+      indexed = false;
+    SkillBase* skill = nullptr;
+    if (indexed) {
+      if (k == skillIndexFrom_[timing + 1]) break;
+      next = skillIndex_[k++];
+      skill = (*skills)[next++].get();
+    } else {
+      if (next >= skills->size()) break;
+      skill = (*skills)[next++].get();
+      if (!skill || skill->技能触发时机 != _技能触发时机) continue;
+    }
+    skill->SkillBody(this, list);
   }
 }
 
 void 小球::Dead() {
   PoolManager* pool = PoolManager::Instance();
   pool->AddGameObjectToPool(&GetGameObject());
-  if (炮台* turret = 炮台::Instance.Get()) {
-    std::erase_if(turret->小球s, [this](const engine::Handle<小球>& h) { return h.Get() == this; });
+  if (炮台* turret = 炮台::Instance()) {
+    turret->小球s.Remove(this);
   }
   if (engine::Transform* root = ParticleRoot.Get()) {
     const std::vector<engine::Transform*> children = root->Children();

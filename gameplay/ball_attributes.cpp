@@ -1,5 +1,7 @@
 #include "gameplay/ball_attributes.h"
 
+#include "engine/serialize/serialize.h"
+
 CV_STRUCT(小球属性) {
   f.Field("攻击力", &小球属性::攻击力);
   f.Field("Direction", &小球属性::Direction);

@@ -6,10 +6,10 @@
 #include "core/event_manager.h"
 #include "core/saturating_math.h"
 #include "engine/base/random.h"
-#include "engine/scene/scene.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/ball.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/turret.h"
@@ -57,27 +57,25 @@ void 方块::BeAttacked(int atk) {
   生命值 = SaturatingMath::Sub(生命值, atk);
   if (engine::SpriteRenderer* renderer = Renderer.Get()) {
     engine::Transform& rt = renderer->GetTransform();
-    engine::Handle<engine::Transform> target(&rt);
+    // Squashed, then back to rest once that completes; both on unscaled time.
     const engine::Vec3 rest = StartScale;
-    engine::Tweens::Scale(rt, rest * 0.8f, 0.1f).SetUnscaled().OnComplete([target, rest] {
-      if (target) engine::Tweens::Scale(*target, rest, 0.05f).SetUnscaled();
-    });
+    engine::Tweens::Scale(rt, rest * 0.8f, 0.1f).SetUnscaled().ThenScale(rest, 0.05f);
   }
   if (生命值 <= 0) Dead();
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) {
+  if (方块生成器* spawner = 方块生成器::Instance()) {
     spawner->上一轮伤害 = SaturatingMath::Add(spawner->上一轮伤害, atk);
   }
 }
 
 void 方块::Remove() {
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) {
+  if (方块生成器* spawner = 方块生成器::Instance()) {
     std::erase_if(spawner->Cubes, [this](const engine::Handle<方块>& h) { return h.Get() == this; });
   }
 }
 
 void 方块::Dead() {
   Remove();
-  if (炮台* turret = 炮台::Instance.Get()) turret->AddExp(经验值);
+  if (炮台* turret = 炮台::Instance()) turret->AddExp(经验值);
   // The killing hit's squash stops where it is; its way back never runs.
   if (Renderer) engine::Tweens::Kill(&Renderer->GetTransform());
   engine::Destroy(&GetGameObject());

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
 
 void 方块生成器::Awake() {
-  Instance = this;
+  LiveInstance<方块生成器>::Hold(this);
 }
 
 void 方块生成器::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<方块生成器>::Release(this);
 }
 
 void 方块生成器::Start() {
@@ -46,7 +46,7 @@ void 方块生成器::SpawnNextGroupCube() {
     if (engine::Random::Range(-1, 1) != 0) continue;
     const int a = engine::Random::Range(0, num / 15 + 3);
     // The turret's figures are read afresh for every block: a block's death can level it up in between.
-    炮台* turret = 炮台::Instance.Get();
+    炮台* turret = 炮台::Instance();
     if (!turret) {
       if (!reportedNoTurret) engine::Log::Error("方块生成器: no turret, the row spawns no blocks");
       reportedNoTurret = true;
@@ -56,7 +56,7 @@ void 方块生成器::SpawnNextGroupCube() {
                                turret->小球属性.速度, turret->小球属性.持续时间, a));
   }
   CubeMoveDown();
-  if (炮台* turret = 炮台::Instance.Get()) turret->瞄准辅助();
+  if (炮台* turret = 炮台::Instance()) turret->瞄准辅助();
   上一轮伤害 = 0;
   if (层数) 层数->text = std::to_string(num);
 }

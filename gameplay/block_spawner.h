@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
@@ -20,7 +21,7 @@ class 方块生成器 : public engine::Component {
   /// The live blocks in creation order; a block takes itself out when it dies or is cleared.
   std::vector<engine::Handle<方块>> Cubes;
   /// The spawner of the running game.
-  static inline engine::Handle<方块生成器> Instance;
+  static 方块生成器* Instance() { return LiveInstance<方块生成器>::Get(); }
   /// Rows spawned in this game: the score.
   int num = 0;
   /// Damage dealt to blocks since the last row spawn, every hit counted in full.

@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/default_ui.h"
 
@@ -26,7 +27,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::GameDefault() {
-  if (DefaultUI* screen = DefaultUI::Instance.Get()) screen->GetGameObject().SetActive(true);
+  if (DefaultUI* screen = DefaultUI::Instance()) screen->GetGameObject().SetActive(true);
 }
 
 void GameManager::EndGame() {
@@ -36,7 +37,7 @@ void GameManager::EndGame() {
 }
 
 void GameManager::SaveProfile() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (!backend || !backend->UserData) return;
   backend->SendUserDataToBackend(BackendManager::kUserDataKey, *backend->UserData, DataPermission::Private);
 }

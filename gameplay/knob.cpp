@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/serialize/serialize.h"
 #include "engine/loop/tween.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 
 namespace {
@@ -24,7 +24,7 @@ void 旋钮::Start() {
 }
 
 void 旋钮::OnPointerDown(const engine::PointerEventData&) {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return;
   turret->瞄准辅助();
   engine::Tweens::Scale(GetTransform(), 3.f, 0.1f);
@@ -43,7 +43,7 @@ void 旋钮::OnDrag(const engine::PointerEventData& e) {
   StartPos = e.position;
   const float v = TurnDegrees(dx);
   if (engine::Transform* root = Root.Get()) TurnZ(*root, v);
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return;
   TurnZ(turret->GetTransform(), v);
   turret->瞄准辅助();

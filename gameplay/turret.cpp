@@ -8,9 +8,9 @@
 #include "core/pool_manager.h"
 #include "core/saturating_math.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "ui/choose_ui.h"
@@ -19,18 +19,18 @@
 #include "ui/transition_ui.h"
 
 void 炮台::Awake() {
-  Instance = this;
+  LiveInstance<炮台>::Hold(this);
   _LineRenderer = GetGameObject().GetComponent<engine::LineRenderer>();
   LevelUp();
   // The initial bonus of a panel closed while this game's content was still loading.
   初始加成UI::GiveOwedBonus(*this);
   重新计算攻击力();
   // The transition that started the game uncovers the playfield now that it exists.
-  if (转场UI* transition = 转场UI::Instance.Get()) transition->结束转场();
+  if (转场UI* transition = 转场UI::Instance()) transition->结束转场();
 }
 
 void 炮台::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<炮台>::Release(this);
 }
 
 void 炮台::开火() {
@@ -49,14 +49,14 @@ engine::Task 炮台::Spawn小球() {
   }
   while (true) {
     // A ball object removed from the scene can no longer return itself.
-    std::erase_if(小球s, [](const engine::Handle<小球>& h) { return !h; });
+    小球s.RemoveIf([](const engine::Handle<小球>& h) { return !h; });
     if (小球s.empty()) break;
     co_await engine::Delay(500);
   }
   if (GameManager::Instance()->GameState != GameState::Begin) co_return;
-  if (ChooseUI* choose = ChooseUI::Instance.Get()) choose->OpenChooseUI();
+  if (ChooseUI* choose = ChooseUI::Instance()) choose->OpenChooseUI();
   CanFire = true;
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) spawner->SpawnNextGroupCube();
+  if (方块生成器* spawner = 方块生成器::Instance()) spawner->SpawnNextGroupCube();
 }
 
 小球* 炮台::SpawnBall(engine::Vec3 Pos, ::小球属性 _小球属性, engine::Vec3 direction) {
@@ -70,8 +70,7 @@ engine::Task 炮台::Spawn小球() {
   }
   ball->Initialized(_小球属性);
   ball->小球属性.Direction = {direction.x, direction.y};
-  if (std::find(小球s.begin(), 小球s.end(), engine::Handle<小球>(ball)) == 小球s.end())
-    小球s.emplace_back(ball);
+  小球s.Add(ball);
   return ball;
 }
 
@@ -121,6 +120,14 @@ std::shared_ptr<SkillData> 炮台::FindSkillData(const std::type_info& type) con
   return found;
 }
 
+SkillData* 炮台::FindSkillDataRecord(const std::type_info& type) const {
+  SkillData* found = nullptr;
+  for (const auto& record : SkillDatas) {
+    if (record && typeid(*record) == type) found = record.get();
+  }
+  return found;
+}
+
 void 炮台::AddItemData(const std::shared_ptr<ItemData>& _itemData) {
   if (!_itemData) return;
   if (_itemData->技能) {
@@ -143,7 +150,7 @@ void 炮台::AddItemData(const std::shared_ptr<ItemData>& _itemData) {
     }
     if (record) record->Add(*FunctionLibrary::DeepCopy(data));
   }
-  if (ItemList* list = ItemList::Instance.Get()) list->AddItem(_itemData);
+  if (ItemList* list = ItemList::Instance()) list->AddItem(_itemData);
 }
 
 CV_COMPONENT(炮台) {

@@ -6,12 +6,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/live_instance.h"
+#include "engine/base/math.h"
+#include "engine/loop/task.h"
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/math.h"
 #include "engine/scene/object.h"
-#include "engine/render/render.h"
-#include "engine/loop/task.h"
 #include "engine/ui/ui.h"
 #include "gameplay/ball.h"
 #include "gameplay/ball_attributes.h"
@@ -47,11 +48,11 @@ class 炮台 : public engine::Component {
   /// Level-ups whose item choice is still to come.
   int 缓存等级 = 0;
   /// The balls alive now, in spawn order.
-  std::vector<engine::Handle<小球>> 小球s;
+  LiveBallList 小球s;
   /// 攻击力 x 小球个数 of the template; read by the row spawn.
   int AllDamage = 0;
   /// The turret of the running game.
-  static inline engine::Handle<炮台> Instance;
+  static 炮台* Instance() { return LiveInstance<炮台>::Get(); }
 
   /// Fires a volley when armed; the first ball exists when this returns. Further fires wait for its end.
   void 开火();
@@ -91,6 +92,13 @@ class 炮台 : public engine::Component {
     SkillDatas.push_back(made);
     return made;
   }
+  /// The same record as GetSkillData<T>, without sharing its ownership (the turret keeps it).
+  template <class T>
+  T& SkillDataRecord() {
+    static_assert(std::is_base_of_v<SkillData, T>, "skill data records derive from SkillData");
+    if (SkillData* found = FindSkillDataRecord(typeid(T))) return static_cast<T&>(*found);
+    return *GetSkillData<T>();
+  }
 
   // Aim line constants.
   static constexpr float kAimCastRadius = 0.2f;
@@ -108,6 +116,7 @@ class 炮台 : public engine::Component {
  private:
   /// The last record whose class is exactly the given one, or nullptr.
   std::shared_ptr<SkillData> FindSkillData(const std::type_info& type) const;
+  SkillData* FindSkillDataRecord(const std::type_info& type) const;
 
   /// The length of the aim line's traced path; never authored.
   float 瞄准距离 = 10;

@@ -164,12 +164,12 @@ engine::Color BackendManager::BestRunColor(const std::array<int32_t, 3>& numbers
 // ---- Wake-up and login ----
 
 语言枚举 BackendManager::ProfileLanguage() {
-  const BackendManager* backend = Instance.Get();
+  const BackendManager* backend = Instance();
   return backend && backend->UserData ? backend->UserData->语言枚举 : 语言枚举::None;
 }
 
 void BackendManager::Awake() {
-  Instance = this;
+  LiveInstance<BackendManager>::Hold(this);
   最好成绩用的颜色 = engine::Color::Black();
   已经解锁的颜色 = {};
   BackendClient& client = BackendClient::Get();
@@ -182,7 +182,7 @@ void BackendManager::Awake() {
 
 void BackendManager::OnDestroy() {
   // A later online service that took over keeps its place.
-  if (Instance.Get() == this) Instance.Reset();
+  LiveInstance<BackendManager>::Release(this);
 }
 
 bool BackendManager::GetDeviceId(std::string& deviceId, std::string& secondDeviceId, std::string& customId) {
@@ -283,17 +283,19 @@ void BackendManager::ChangeDisPlayName(const std::string& name,
   engine::Handle<BackendManager> self(this);
   BackendClient::Get().UpdateUserTitleDisplayName(
       name,
-      [self](const std::string& displayName) {
-        if (BackendManager* service = self.Get()) service->OnDisplayName(displayName);
+      [self, rename](const std::string& displayName) {
+        if (BackendManager* service = self.Get()) service->OnDisplayName(rename, displayName);
       },
       [self, rename, refused = std::move(refused)](const BackendError& error) {
         if (BackendManager* service = self.Get()) service->OnDisplayNameRefused(rename, error, refused);
       });
 }
 
-void BackendManager::OnDisplayName(const std::string& displayName) {
+void BackendManager::OnDisplayName(uint64_t rename, const std::string& displayName) {
   heldDisplayName_ = displayName;
   engine::Log::Info("修改用户名成功");
+  // The backend stores the name trimmed; the profile follows it unless a later rename is on its way.
+  if (rename == renames_ && UserData) UserData->DisplayName = displayName;
 }
 
 void BackendManager::OnDisplayNameRefused(uint64_t rename, const BackendError& error,
@@ -318,7 +320,7 @@ void BackendManager::UnlockColor(int r, int g, int b) {
   GameManager* game = GameManager::Instance();
   game->新解锁颜色 = SaturatingMath::Add(game->新解锁颜色, 1);
 
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (engine::GameObject* prompt = turret ? turret->解锁提示.Get() : nullptr) {
     prompt->SetActive(true);
     if (auto* image = prompt->GetComponent<engine::Image>()) {
@@ -390,7 +392,7 @@ void BackendManager::SubmitHighScore(int highScore) {
       },
       [](const BackendError& error) { engine::Log::Error("SubmitHighScore == " + error.ErrorReport()); });
   // The caller submits before the game ends, so the turret is there; without one there is no run colour.
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) {
     engine::Log::Error("SubmitHighScore: no turret, so the best run's colour is neither sent nor set");
     return;

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "core/live_instance.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "online/backend_client.h"
 #include "online/stored_json.h"
@@ -23,7 +24,7 @@
 class BackendManager : public engine::Component {
  public:
   /// The online service, from its wake-up until it is destroyed.
-  static inline engine::Handle<BackendManager> Instance;
+  static BackendManager* Instance() { return LiveInstance<BackendManager>::Get(); }
   /// The interface language of the logged-in profile; None while there is no service or profile.
   static 语言枚举 ProfileLanguage();
   /// The profile; empty until the login has completed.
@@ -99,7 +100,7 @@ class BackendManager : public engine::Component {
   void OnLoginFailure(const BackendError& error);
   /// Loads the loading screen (the content named "LoadUI") and creates it at the top level.
   void LoadGame();
-  void OnDisplayName(const std::string& displayName);
+  void OnDisplayName(uint64_t rename, const std::string& displayName);
   void OnDisplayNameRefused(uint64_t rename, const BackendError& error,
                             const std::function<void(const std::string&)>& refused);
   /// A returning player's profile and colours from the data that came with the login.

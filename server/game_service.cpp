@@ -356,19 +356,20 @@ Result<std::int64_t> GameService::UpdateUserData(std::string_view sessionTicket,
   });
 }
 
-Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName) {
-  return Guarded<void>("UpdateDisplayName", [&]() -> Result<void> {
+Result<std::string> GameService::UpdateDisplayName(std::string_view sessionTicket,
+                                                   std::string_view displayName) {
+  return Guarded<std::string>("UpdateDisplayName", [&]() -> Result<std::string> {
     Result<Session> session = Authenticate(*db_, sessionTicket);
     if (!session) return session.Error();
     DisplayName::Checked name = DisplayName::Check(displayName, kMinDisplayNameLength, kMaxDisplayNameLength);
-    if (name.problem) return Refuse<void>(errors::kInvalidParams, *name.problem);
+    if (name.problem) return Refuse<std::string>(errors::kInvalidParams, *name.problem);
     Transaction transaction(*db_);
     Statement taken =
         db_->Prepare("SELECT 1 FROM players WHERE title_id = ? AND name_key = ? AND player_id <> ?");
     taken.Bind(1, session.Value().titleId).Bind(2, name.key).Bind(3, session.Value().playerId);
     if (taken.Step()) {
-      return Refuse<void>(errors::kNameNotAvailable,
-                          "another player of this title already uses that name");
+      return Refuse<std::string>(errors::kNameNotAvailable,
+                                 "another player of this title already uses that name");
     }
     db_->Prepare("UPDATE players SET display_name = ?, name_key = ? WHERE player_id = ?")
         .Bind(1, name.name)
@@ -376,7 +377,7 @@ Result<void> GameService::UpdateDisplayName(std::string_view sessionTicket, std:
         .Bind(3, session.Value().playerId)
         .Run();
     transaction.Commit();
-    return {};
+    return name.name;
   });
 }
 

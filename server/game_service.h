@@ -72,7 +72,7 @@ class GameService {
   Result<std::int64_t> UpdateUserData(std::string_view sessionTicket,
                                       const std::map<std::string, std::string>& data, Permission permission);
   /// Sets the caller's display name in its title.
-  Result<void> UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName);
+  Result<std::string> UpdateDisplayName(std::string_view sessionTicket, std::string_view displayName);
   /// Keeps for each statistic the highest value ever submitted.
   Result<void> UpdateStatistics(std::string_view sessionTicket, const std::vector<StatisticUpdate>& updates);
   /// Up to maxResults entries (1..100) from startPosition, highest value first.

@@ -227,8 +227,9 @@ json UpdateDisplayName(GameService& service, FieldReader& in) {
   std::string ticket = in.String("sessionTicket");
   std::string displayName = in.String("displayName");
   if (in.Failure()) return ErrorAnswer(*in.Failure());
-  return Answer(service.UpdateDisplayName(ticket, displayName), [&] {
-    return json{{"displayName", displayName}};
+  // The answer carries the name as stored (trimmed), which is what every other player sees.
+  return Answer(service.UpdateDisplayName(ticket, displayName), [](const std::string& stored) {
+    return json{{"displayName", stored}};
   });
 }
 

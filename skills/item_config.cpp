@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/serialize/serialize.h"
 
 std::shared_ptr<ItemData> ItemConfig::GetRandomItemData() const {
   const int q = engine::Random::Range(1, 6);
@@ -168,5 +169,5 @@ void ItemConfig::OnLoaded() {
 }
 
 CV_ASSET(ItemConfig) {
-  f("ItemDatas", &ItemConfig::ItemDatas);
+  f.Field("ItemDatas", &ItemConfig::ItemDatas);
 }

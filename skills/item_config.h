@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/serialize.h"
+#include "engine/assets/asset.h"
 #include "skills/item_data.h"
 
 class ItemConfig : public engine::Asset {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/language.h"
+#include "engine/assets/asset.h"
 #include "engine/render/render.h"
-#include "engine/serialize/serialize.h"
 #include "skills/skill_base.h"
 #include "skills/skill_data.h"
 

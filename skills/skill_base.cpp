@@ -1,5 +1,7 @@
 #include "skills/skill_base.h"
 
+#include "engine/serialize/serialize.h"
+
 方块* SkillBase::StruckCube(const SkillArgs& list) {
   if (list.empty()) return nullptr;
   if (auto* cube = std::any_cast<方块*>(&list[0])) return *cube;
@@ -14,5 +16,5 @@ std::optional<engine::Vec2> SkillBase::DirectionBefore(const SkillArgs& list) {
 
 // Abstract: concrete skills register with CV_CLASS(Name, SkillBase) and inherit the timing field.
 CV_CLASS(SkillBase, void) {
-  f("技能触发时机", &SkillBase::技能触发时机);
+  f.Field("技能触发时机", &SkillBase::技能触发时机);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/serialize/serialize.h"
+#include "engine/serialize/serializable.h"
 #include "skills/skill_data.h"
 
 class 小球;

@@ -1,7 +1,7 @@
 // SkillData: the tuning record of a skill; each skill has its own record class with its own merge rule.
 #pragma once
 
-#include "engine/serialize/serialize.h"
+#include "engine/serialize/serializable.h"
 
 class SkillData : public engine::Serializable {
  public:

@@ -9,7 +9,7 @@ namespace skill_support {
 
 std::vector<小球*> LiveBalls() {
   std::vector<小球*> out;
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return out;
   out.reserve(turret->小球s.size());
   for (const engine::Handle<小球>& h : turret->小球s) {
@@ -18,17 +18,32 @@ std::vector<小球*> LiveBalls() {
   return out;
 }
 
+size_t LiveBallCount() {
+  炮台* turret = 炮台::Instance();
+  return turret ? turret->小球s.size() : 0;
+}
+
+小球* NewestLiveBall() {
+  炮台* turret = 炮台::Instance();
+  return turret && !turret->小球s.empty() ? turret->小球s.back().Get() : nullptr;
+}
+
+小球* OnlyLiveBall() {
+  炮台* turret = 炮台::Instance();
+  return turret && turret->小球s.size() == 1 ? turret->小球s.front().Get() : nullptr;
+}
+
 方块* CubeAt(int64_t xIndex, int64_t yIndex) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (xIndex < lo || xIndex > hi || yIndex < lo || yIndex > hi) return nullptr;
-  方块生成器* spawner = 方块生成器::Instance.Get();
+  方块生成器* spawner = 方块生成器::Instance();
   if (!spawner) return nullptr;
   return spawner->GetCube(static_cast<int32_t>(xIndex), static_cast<int32_t>(yIndex));
 }
 
 void StrikeAround(小球* ball, const 方块& k, int32_t columns, int32_t rows) {
   if (!ball || columns < 0 || rows < 0) return;
-  方块生成器* spawner = 方块生成器::Instance.Get();
+  方块生成器* spawner = 方块生成器::Instance();
   if (!spawner) return;
   // The cells that hold blocks now; hits only remove blocks, so no block appears outside them later.
   bool any = false;

@@ -26,16 +26,24 @@ namespace skill_support {
 /// a game.
 template <class T>
 std::optional<T> WorkingRecord(const T& own) {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return std::nullopt;
-  T d = FunctionLibrary::DeepCopy(own);
-  d.Add(*turret->GetSkillData<T>());
+  // A record holds int fields only, so its deep copy is its copy constructor's: one copy, without a clone
+  // through the registry, on the path of every firing.
+  T d = own;
+  d.Add(turret->SkillDataRecord<T>());
   return d;
 }
 
 /// The balls alive now (炮台.小球s of the running turret, in spawn order); empty without a turret. A ball
 /// does not list itself at spawn (it joins after 小球::Initialized) nor at its death (it has left).
 std::vector<小球*> LiveBalls();
+/// How many balls are alive now, without listing them (a ball object that goes leaves the list).
+size_t LiveBallCount();
+/// The ball that joined the live balls last, or nullptr when none lives.
+小球* NewestLiveBall();
+/// The one live ball when exactly one lives, else nullptr.
+小球* OnlyLiveBall();
 
 /// (float)p / 100.
 inline float Percent(int32_t p) {

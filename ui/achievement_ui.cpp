@@ -5,20 +5,20 @@
 
 #include "core/config_manager.h"
 #include "core/language.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/list_rows.h"
 #include "ui/number_text.h"
 
 void AchievementUI::Awake() {
-  Instance = this;
+  LiveInstance<AchievementUI>::Hold(this);
   Refresh成就();
 }
 
 void AchievementUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<AchievementUI>::Release(this);
 }
 
 void AchievementUI::Refresh成就() {
@@ -27,7 +27,7 @@ void AchievementUI::Refresh成就() {
 }
 
 void AchievementUI::FillRows() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (!backend || backend->已经解锁的颜色.empty()) return;
   const ::AchievementsData* table = ConfigManager::Instance()->AchievementsData.get();
   engine::Transform* root = Root.Get();

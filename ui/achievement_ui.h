@@ -2,6 +2,7 @@
 // order, tinted with the colour and labelled with its name and its red, green and blue values.
 #pragma once
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
@@ -17,7 +18,7 @@ class AchievementUI : public engine::Component {
   /// The row template: an image on the row (the tint) and a text in the row or below it (the label).
   engine::Handle<engine::GameObject> Item;
   /// The list of the running content.
-  static inline engine::Handle<AchievementUI> Instance;
+  static AchievementUI* Instance() { return LiveInstance<AchievementUI>::Get(); }
 
   /// Rebuilds the rows from the unlocked-colour list and scrolls to the top; rows beyond the list keep what
   /// they showed.

@@ -19,15 +19,15 @@ engine::Color BallInformationView::SwatchColor(const 小球属性& run) {
 }
 
 void BallInformationView::Awake() {
-  Instance = this;
+  LiveInstance<BallInformationView>::Hold(this);
 }
 
 void BallInformationView::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<BallInformationView>::Release(this);
 }
 
 void BallInformationView::OnEnable() {
-  const 炮台* turret = 炮台::Instance.Get();
+  const 炮台* turret = 炮台::Instance();
   if (!turret) return;
   const 小球属性& run = turret->小球属性;
   SetText(攻击力, std::to_string(run.攻击力));

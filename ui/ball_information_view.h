@@ -2,8 +2,9 @@
 // volley) and a swatch of the run colour, read afresh each time the panel is shown.
 #pragma once
 
-#include "engine/scene/component.h"
+#include "core/live_instance.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "gameplay/ball_attributes.h"
@@ -18,7 +19,7 @@ class BallInformationView : public engine::Component {
   /// The run colour's swatch.
   engine::Handle<engine::Image> 当前小球颜色;
   /// The panel of the running content, from its wake-up until it is destroyed.
-  static inline engine::Handle<BallInformationView> Instance;
+  static BallInformationView* Instance() { return LiveInstance<BallInformationView>::Get(); }
 
   /// The swatch: attack, speed and whole duration over 255, alpha 1, not wrapped (255 and more is full).
   static engine::Color SwatchColor(const 小球属性& run);

@@ -1,14 +1,14 @@
 #include "ui/choose_ui.h"
 
 #include "core/function_library.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/random.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/ads_manager.h"
 
 void ChooseUI::Awake() {
-  Instance = this;
+  LiveInstance<ChooseUI>::Hold(this);
 }
 
 void ChooseUI::Start() {
@@ -16,11 +16,11 @@ void ChooseUI::Start() {
 }
 
 void ChooseUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<ChooseUI>::Release(this);
 }
 
 void ChooseUI::OpenChooseUI() {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret || turret->缓存等级 <= 0) return;
   turret->缓存等级 -= 1;
   RefreshItem();

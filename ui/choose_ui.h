@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "ui/item_button.h"
@@ -12,7 +13,7 @@
 class ChooseUI : public engine::Component {
  public:
   /// The screen, from its wake-up until it is destroyed.
-  static inline engine::Handle<ChooseUI> Instance;
+  static ChooseUI* Instance() { return LiveInstance<ChooseUI>::Get(); }
   /// The offer's buttons, in display order.
   std::vector<engine::Handle<ItemButton>> ItemButtons;
   /// The draw weights of the three kinds, indexed by ItemType; three entries that sum to 1.

@@ -28,7 +28,7 @@ float LowByte(int32_t value) {
 }
 
 ::UserData* Profile() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   return backend ? backend->UserData.get() : nullptr;
 }
 
@@ -39,20 +39,20 @@ engine::Color DefaultUI::RunColor(const 小球属性& run) {
 }
 
 void DefaultUI::Awake() {
-  Instance = this;
+  LiveInstance<DefaultUI>::Hold(this);
   // Shown by the game flow only, so its figures are those of the defeat.
   GetGameObject().SetActive(false);
 }
 
 void DefaultUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<DefaultUI>::Release(this);
 }
 
 void DefaultUI::OnEnable() {
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) SetText(当前层数, std::to_string(spawner->num));
+  if (方块生成器* spawner = 方块生成器::Instance()) SetText(当前层数, std::to_string(spawner->num));
   if (::UserData* profile = Profile()) SetText(最好成绩, std::to_string(profile->最好成绩));
   SetText(新解锁颜色, std::to_string(GameManager::Instance()->新解锁颜色));
-  if (炮台* turret = 炮台::Instance.Get()) {
+  if (炮台* turret = 炮台::Instance()) {
     const 小球属性& run = turret->小球属性;
     SetText(R, std::to_string(run.攻击力));
     SetText(G, std::to_string(run.速度));
@@ -66,7 +66,7 @@ void DefaultUI::GiveUp() {
   auto endRun = [self] {
     if (self) self->EndRun();
   };
-  if (转场UI* transition = 转场UI::Instance.Get()) {
+  if (转场UI* transition = 转场UI::Instance()) {
     transition->开始转场(endRun);
   } else {
     endRun();
@@ -76,17 +76,17 @@ void DefaultUI::GiveUp() {
 void DefaultUI::EndRun() {
   // The best score first, so that the profile saved when the game ends carries it; the submission reads the
   // turret, which lives until the end of this frame.
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) {
+  if (方块生成器* spawner = 方块生成器::Instance()) {
     ::UserData* profile = Profile();
     if (profile && spawner->num > profile->最好成绩) {
       profile->最好成绩 = spawner->num;
-      BackendManager::Instance->SubmitHighScore(spawner->num);
+      BackendManager::Instance()->SubmitHighScore(spawner->num);
     }
   }
   GameManager::Instance()->EndGame();
   EventManager::DispatchEvent("放弃");
-  if (StartUI* start = StartUI::Instance.Get()) start->GetGameObject().SetActive(true);
-  if (转场UI* transition = 转场UI::Instance.Get()) transition->结束转场();
+  if (StartUI* start = StartUI::Instance()) start->GetGameObject().SetActive(true);
+  if (转场UI* transition = 转场UI::Instance()) transition->结束转场();
 }
 
 void DefaultUI::Continue() {

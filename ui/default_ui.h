@@ -3,8 +3,9 @@
 // field but the newest row; give up ends the game behind the screen transition.
 #pragma once
 
-#include "engine/scene/component.h"
+#include "core/live_instance.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
 #include "gameplay/ball_attributes.h"
@@ -12,7 +13,7 @@
 class DefaultUI : public engine::Component {
  public:
   /// The screen, from its wake-up until it is destroyed.
-  static inline engine::Handle<DefaultUI> Instance;
+  static DefaultUI* Instance() { return LiveInstance<DefaultUI>::Get(); }
   /// Rows spawned in this game: the score.
   engine::Handle<engine::Text> 当前层数;
   /// The profile's best score before this game.

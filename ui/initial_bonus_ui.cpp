@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/saturating_math.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "gameplay/turret.h"
 #include "online/backend_manager.h"
 
@@ -52,7 +52,7 @@ void 初始加成UI::OnEnable() {
   // Shown again before a turret woke: the next hiding decides where the allocation goes.
   if (_owedBy.Get() == this) _owedBy.Reset();
   初始点数 = 最大点数;
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   _profile = backend ? backend->UserData : nullptr;
   if (!_profile) {
     engine::Log::Error("初始加成UI: no player profile; the panel shows nothing");
@@ -101,7 +101,7 @@ void 初始加成UI::减初始数值(int _属性类型) {
 }
 
 void 初始加成UI::OnDisable() {
-  if (炮台* turret = 炮台::Instance.Get()) {
+  if (炮台* turret = 炮台::Instance()) {
     AddTo(*turret);
   } else {
     _owedBy = this;

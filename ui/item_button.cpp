@@ -38,7 +38,7 @@ void ItemButton::Tint(size_t index) {
 }
 
 std::string ItemButton::Localized(const std::string& key) {
-  const LanguageManager* holder = LanguageManager::Instance.Get();
+  const LanguageManager* holder = LanguageManager::Instance();
   if (holder && holder->LanguageData) return holder->LanguageData->GetLanguage(key);
   if (!reportedNoTable_) {
     engine::Log::Error("ItemButton '" + GetGameObject().Name() +
@@ -125,7 +125,7 @@ void ItemButton::ShowOffer(ItemType itemType, ::属性类型 attribute, std::sha
 
 bool ItemButton::TakeOffer() {
   if (bChoosed) return false;
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return false;
   bChoosed = true;
   switch (_itemType) {
@@ -149,7 +149,7 @@ bool ItemButton::TakeOffer() {
                                   " is not a ball attribute");
       }
       // The run colour after the raise; the duration counts in whole units.
-      if (BackendManager* backend = BackendManager::Instance.Get()) {
+      if (BackendManager* backend = BackendManager::Instance()) {
         backend->UnlockColor(run.攻击力, run.速度, SaturatingMath::FromFloat(run.持续时间));
       }
       break;
@@ -171,7 +171,7 @@ bool ItemButton::TakeOffer() {
 
 void ItemButton::ChooseItem() {
   if (!TakeOffer()) return;
-  if (ChooseUI* screen = ChooseUI::Instance.Get()) screen->Close();
+  if (ChooseUI* screen = ChooseUI::Instance()) screen->Close();
 }
 
 CV_COMPONENT(ItemButton) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/saturating_math.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/serialize/serialize.h"
 #include "engine/ui/ui.h"
@@ -22,11 +22,11 @@ void ShowCount(engine::GameObject& row, int num) {
 }  // namespace
 
 void ItemList::Awake() {
-  Instance = this;
+  LiveInstance<ItemList>::Hold(this);
 }
 
 void ItemList::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<ItemList>::Release(this);
 }
 
 void ItemList::AddItem(const std::shared_ptr<ItemData>& _itemData) {
@@ -69,7 +69,7 @@ void ItemList::ShowRow(const std::string& key, const engine::Handle<engine::Game
                        const std::shared_ptr<std::function<void()>>& removeAction) {
   auto it = _itemListView.find(key);
   if (it == _itemListView.end() || it->second.ItemGameObject.Get() != row.Get()) return;
-  TipsUI* tips = TipsUI::Instance.Get();
+  TipsUI* tips = TipsUI::Instance();
   if (!tips) return;
   const ItemData& item = *it->second.ItemData;
   const 语言枚举 language = BackendManager::ProfileLanguage();
@@ -86,7 +86,7 @@ void ItemList::ShowRow(const std::string& key, const engine::Handle<engine::Game
 void ItemList::RemoveTake(const std::string& key, const engine::Handle<engine::GameObject>& row) {
   auto it = _itemListView.find(key);
   if (it == _itemListView.end() || !row || it->second.ItemGameObject.Get() != row.Get()) return;
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   if (!turret) return;
   ItemListViewData& entry = it->second;
   // Copies are recognised by the lineage they carry from the item's own skill, never by equal fields.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
@@ -17,7 +18,7 @@
 class ItemList : public engine::Component {
  public:
   /// The strip of the running content, from its wake-up until it is destroyed.
-  static inline engine::Handle<ItemList> Instance;
+  static ItemList* Instance() { return LiveInstance<ItemList>::Get(); }
   /// The parent of the rows.
   engine::Handle<engine::Transform> Root;
   /// The row template: a CustomButton on the row itself, a count text somewhere in it and a direct child

@@ -3,8 +3,8 @@
 #include "core/event_manager.h"
 #include "core/language_data.h"
 #include "core/language_manager.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "online/user_data.h"
@@ -20,7 +20,7 @@ void LanguageText::Start() {
 
 void LanguageText::ChangeLanguage(语言枚举) {
   if (!_text) return;
-  LanguageManager* holder = LanguageManager::Instance.Get();
+  LanguageManager* holder = LanguageManager::Instance();
   if (!holder || !holder->LanguageData) {
     engine::Log::Error("LanguageText '" + GetGameObject().Name() + "': no language table");
     return;
@@ -28,7 +28,9 @@ void LanguageText::ChangeLanguage(语言枚举) {
   _text->text = holder->LanguageData->GetLanguage(要显示的文字);
 }
 
-void LanguageText::OnDestroy() { EventManager::RemoveEvent<语言枚举>("切换语言", this, &LanguageText::ChangeLanguage); }
+void LanguageText::OnDestroy() {
+  EventManager::RemoveEvent<语言枚举>("切换语言", this, &LanguageText::ChangeLanguage);
+}
 
 CV_COMPONENT(LanguageText) {
   f.Field("要显示的文字", &LanguageText::要显示的文字);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 #include "ui/list_rows.h"
@@ -47,12 +47,12 @@ std::string Rank(int32_t position) {
 }  // namespace
 
 void RankUI::Awake() {
-  Instance = this;
+  LiveInstance<RankUI>::Hold(this);
   定时刷新();
 }
 
 void RankUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<RankUI>::Release(this);
 }
 
 void RankUI::定时刷新() {
@@ -145,7 +145,7 @@ void RankUI::FillSelf(const LeaderboardResult& result) {
   if (!self) return;
   for (const PlayerLeaderboardEntry& entry : result.Leaderboard) {
     self->InitRankItem(Rank(entry.Position), entry.DisplayName, std::to_string(entry.StatValue));
-    BackendManager* backend = BackendManager::Instance.Get();
+    BackendManager* backend = BackendManager::Instance();
     auto* image = self->GetGameObject().GetComponent<engine::Image>();
     if (backend && image) image->color = backend->最好成绩用的颜色;
   }

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "core/live_instance.h"
+#include "engine/loop/task.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
-#include "engine/loop/task.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui.h"
 #include "online/backend_client.h"
@@ -17,7 +18,7 @@
 class RankUI : public engine::Component {
  public:
   /// This screen, from its wake-up until it is destroyed.
-  static inline engine::Handle<RankUI> Instance;
+  static RankUI* Instance() { return LiveInstance<RankUI>::Get(); }
   /// The player's own row.
   engine::Handle<RankItem> SelfRankItem;
   /// The scroll view that holds the list.

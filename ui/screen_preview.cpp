@@ -162,7 +162,7 @@ void HideGamePanels() {
   }
   if (auto* info = Under<BallInformationView>(scene)) SetShown(&info->GetGameObject(), false);
   if (auto* defeat = Under<DefaultUI>(scene)) SetShown(&defeat->GetGameObject(), false);
-  if (炮台* turret = 炮台::Instance.Get()) SetShown(turret->解锁提示.Get(), false);
+  if (炮台* turret = 炮台::Instance()) SetShown(turret->解锁提示.Get(), false);
   for (engine::Transform* t : engine::Scene::Active().Roots()) {
     if (t->GetGameObject().GetComponent<AdvertPanel>()) engine::Destroy(&t->GetGameObject());
   }
@@ -170,30 +170,30 @@ void HideGamePanels() {
 
 // Large figures: the widest numbers a long run shows.
 void LargeFigures() {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   turret->小球属性.攻击力 = 99999;
   turret->小球属性.速度 = 99999;
   turret->小球属性.持续时间 = 99999.5f;
   turret->小球个数 = 999;
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) spawner->num = 99999;
-  BackendManager::Instance->UserData->最好成绩 = 99999;
+  if (方块生成器* spawner = 方块生成器::Instance()) spawner->num = 99999;
+  BackendManager::Instance()->UserData->最好成绩 = 99999;
   GameManager::Instance()->新解锁颜色 = 16;
 }
 
 // A game some way in: a few levels, a handful of items in the strip.
 void PlayFigures() {
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   turret->小球属性.攻击力 = 12;
   turret->小球个数 = 5;
   turret->重新计算攻击力();
   if (engine::Text* level = turret->LevelText.Get()) level->text = "LV:8";
   // A field some rows deep, and the turret turned off the vertical.
-  if (方块生成器* spawner = 方块生成器::Instance.Get()) {
+  if (方块生成器* spawner = 方块生成器::Instance()) {
     while (spawner->num < 6) spawner->SpawnNextGroupCube();
   }
   turret->GetTransform().SetLocalEulerAngles({0, 0, 18});
   turret->瞄准辅助();
-  if (ItemList* strip = ItemList::Instance.Get(); strip && strip->Rows().empty()) {
+  if (ItemList* strip = ItemList::Instance(); strip && strip->Rows().empty()) {
     std::vector<std::shared_ptr<ItemData>> items = TableItems();
     for (size_t i = 0; i < items.size(); ++i) {
       for (size_t n = 0; n <= i % 3; ++n) strip->AddItem(items[i]);
@@ -202,7 +202,7 @@ void PlayFigures() {
 }
 
 void ShowOffers(int variant) {
-  ChooseUI* choose = ChooseUI::Instance.Get();
+  ChooseUI* choose = ChooseUI::Instance();
   std::vector<std::shared_ptr<ItemData>> items = TableItems();
   SetShown(&choose->GetGameObject(), true);
   for (size_t b = 0; b < choose->ItemButtons.size(); ++b) {
@@ -232,8 +232,8 @@ bool ShowUnlock(int variant) {
   const engine::Color32 c = colours[static_cast<size_t>(variant)].Color;
   // Unlocked again for the picture: the prompt shows only for a colour not yet unlocked.
   config->AchievementsData->CheckDic[c] = CheckStruct{variant, false};
-  BackendManager::Instance->UnlockColor(c.r, c.g, c.b);
-  GameObject* prompt = 炮台::Instance->解锁提示.Get();
+  BackendManager::Instance()->UnlockColor(c.r, c.g, c.b);
+  GameObject* prompt = 炮台::Instance()->解锁提示.Get();
   Settle(prompt);
   return prompt && prompt->ActiveSelf();
 }
@@ -272,7 +272,7 @@ int ScreenPreview::Variants(Screen screen) {
   switch (screen) {
     case Screen::Choice: {
       const int offers = kFixedOffers + static_cast<int>(TableItems().size());
-      const ChooseUI* choose = ChooseUI::Instance.Get();
+      const ChooseUI* choose = ChooseUI::Instance();
       const int perRow =
           choose && !choose->ItemButtons.empty() ? static_cast<int>(choose->ItemButtons.size()) : 3;
       return (offers + perRow - 1) / perRow;
@@ -347,7 +347,7 @@ void ScreenPreview::SeedLeaderboard(const std::shared_ptr<BackendTransport>& tra
 }
 
 bool ScreenPreview::LeaderboardFilled() {
-  RankUI* rank = RankUI::Instance.Get();
+  RankUI* rank = RankUI::Instance();
   engine::Transform* root = rank ? rank->Root.Get() : nullptr;
   if (!root) return false;
   int shown = 0;
@@ -356,16 +356,17 @@ bool ScreenPreview::LeaderboardFilled() {
 }
 
 bool ScreenPreview::MainReady() {
-  return StartUI::Instance && MainManager::Instance && BackendManager::Instance &&
-         BackendManager::Instance->UserData && ConfigManager::Instance();
+  return StartUI::Instance() && MainManager::Instance() && BackendManager::Instance() &&
+         BackendManager::Instance()->UserData && ConfigManager::Instance();
 }
 
 bool ScreenPreview::GameRunning() {
-  return 炮台::Instance && ChooseUI::Instance && TipsUI::Instance && DefaultUI::Instance && GameScene();
+  return 炮台::Instance() && ChooseUI::Instance() && TipsUI::Instance() && DefaultUI::Instance() &&
+         GameScene();
 }
 
 bool ScreenPreview::GameReady() {
-  return GameRunning() && !ChooseUI::Instance->GetGameObject().ActiveSelf();
+  return GameRunning() && !ChooseUI::Instance()->GetGameObject().ActiveSelf();
 }
 
 bool ScreenPreview::Show(Screen screen, int variant) {
@@ -377,7 +378,7 @@ bool ScreenPreview::Show(Screen screen, int variant) {
     engine::Log::Error("ScreenPreview: '" + std::string(Name(screen)) + "' needs a running game");
     return false;
   }
-  StartUI& start = *StartUI::Instance;
+  StartUI& start = *StartUI::Instance();
   GameObject* main = RootWith("Main");
   HideMainPanels();
   if (GameScene()) HideGamePanels();
@@ -404,7 +405,7 @@ bool ScreenPreview::Show(Screen screen, int variant) {
     case Screen::Achievements: {
       start.CloseLanguageUI();
       ConfigManager* config = ConfigManager::Instance();
-      BackendManager& backend = *BackendManager::Instance;
+      BackendManager& backend = *BackendManager::Instance();
       backend.已经解锁的颜色.clear();
       if (config->AchievementsData) {
         for (size_t i = 0; i < config->AchievementsData->AchievementsConfigs.size(); ++i)
@@ -419,7 +420,7 @@ bool ScreenPreview::Show(Screen screen, int variant) {
       if (auto* bonus = Under<初始加成UI>(main)) SetShown(&bonus->GetGameObject(), true);
       return true;
     case Screen::Hints:
-      SetShown(&TipsUI::Instance->GetGameObject(), true);
+      SetShown(&TipsUI::Instance()->GetGameObject(), true);
       return true;
     case Screen::Play:
       PlayFigures();
@@ -432,9 +433,9 @@ bool ScreenPreview::Show(Screen screen, int variant) {
       if (variant < 0 || static_cast<size_t>(variant) >= items.size()) return false;
       const ItemData& item = *items[static_cast<size_t>(variant)];
       const 语言枚举 language = BackendManager::ProfileLanguage();
-      TipsUI::Instance->Show信息(TextFor(item.名字, language), TextFor(item.描述, language), item.品质,
-                                 item.Icon);
-      Settle(TipsUI::Instance->信息.Get());
+      TipsUI::Instance()->Show信息(TextFor(item.名字, language), TextFor(item.描述, language), item.品质,
+                                   item.Icon);
+      Settle(TipsUI::Instance()->信息.Get());
       return true;
     }
     case Screen::Defeat:

@@ -72,14 +72,14 @@ engine::Task ScreenPreviewRun::Run() {
       co_return;
     }
     if (language != 语言枚举::None) {
-      MainManager::Instance->SetLanguage(language);
-      StartUI::Instance->CloseLanguageUI();
+      MainManager::Instance()->SetLanguage(language);
+      StartUI::Instance()->CloseLanguageUI();
     }
     if (screen == ScreenPreview::Screen::Leaderboard) {
       auto seeded = std::make_shared<bool>(false);
       ScreenPreview::SeedLeaderboard(transport, [seeded] { *seeded = true; });
       for (waited = 0; !*seeded && waited < kMaxWaitFrames; ++waited) co_await engine::Delay(0);
-      if (RankUI* rank = RankUI::Instance.Get()) rank->Refresh排行榜();
+      if (RankUI* rank = RankUI::Instance()) rank->Refresh排行榜();
       for (waited = 0; !ScreenPreview::LeaderboardFilled() && waited < kMaxWaitFrames; ++waited)
         co_await engine::Delay(0);
       if (!ScreenPreview::LeaderboardFilled()) {
@@ -89,8 +89,8 @@ engine::Task ScreenPreviewRun::Run() {
     }
     if (ScreenPreview::InGame(screen)) {
       // Only a player's first game keeps its tips.
-      BackendManager::Instance->UserData->玩过 = screen != ScreenPreview::Screen::Hints;
-      StartUI::Instance->StartGame();
+      BackendManager::Instance()->UserData->玩过 = screen != ScreenPreview::Screen::Hints;
+      StartUI::Instance()->StartGame();
       for (waited = 0; !ScreenPreview::GameReady() && waited < kMaxWaitFrames; ++waited)
         co_await engine::Delay(0);
       for (int i = 0; i < kSettleFrames; ++i) co_await engine::Delay(0);
@@ -100,7 +100,7 @@ engine::Task ScreenPreviewRun::Run() {
       co_return;
     }
     if (screen == ScreenPreview::Screen::Play) {
-      if (炮台* turret = 炮台::Instance.Get()) turret->开火();
+      if (炮台* turret = 炮台::Instance()) turret->开火();
       for (int i = 0; i < kFlightFrames; ++i) co_await engine::Delay(0);
     } else {
       // Labels shown for the first time take their text before their first frame.

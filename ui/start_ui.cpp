@@ -2,8 +2,8 @@
 
 #include "core/language.h"
 #include "core/main_manager.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
 #include "engine/serialize/serialize.h"
 #include "gameplay/game_manager.h"
 #include "online/backend_manager.h"
@@ -26,7 +26,7 @@ void StartUI::CloseLanguageUI() {
 }
 
 void StartUI::Awake() {
-  Instance = this;
+  LiveInstance<StartUI>::Hold(this);
   MakeLanguageButtons();
 }
 
@@ -43,7 +43,7 @@ void StartUI::MakeLanguageButtons() {
     engine::GameObject* copy = engine::Instantiate(button->GetGameObject(), &panel->GetTransform());
     copy->SetActive(true);
     copy->GetComponent<CustomButton>()->ClickEvent.AddListener([self, language] {
-      if (MainManager* main = MainManager::Instance.Get()) main->SetLanguage(language);
+      if (MainManager* main = MainManager::Instance()) main->SetLanguage(language);
       if (self) self->CloseLanguageUI();
     });
     if (auto* label = copy->GetComponentInChildren<engine::Text>(true)) {
@@ -53,14 +53,14 @@ void StartUI::MakeLanguageButtons() {
 }
 
 void StartUI::Start() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (engine::InputField* field = userName.Get(); field && backend && backend->UserData) {
     field->SetText(backend->UserData->DisplayName);
   }
 }
 
 void StartUI::ChangeUserName(const std::string& name) {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (!backend) return;
   engine::Handle<StartUI> self(this);
   // A refused name leaves the field: it shows the name the backend keeps.
@@ -75,7 +75,7 @@ void StartUI::StartGame() {
     GameManager::Instance()->StartGame();
     if (self) self->GetGameObject().SetActive(false);
   };
-  转场UI* transition = 转场UI::Instance.Get();
+  转场UI* transition = 转场UI::Instance();
   if (!transition) {
     engine::Log::Error("StartUI: no 转场UI; the game starts uncovered");
     start();
@@ -86,7 +86,7 @@ void StartUI::StartGame() {
 
 void StartUI::OnDestroy() {
   // Another start screen that woke later keeps its place.
-  if (Instance.Get() == this) Instance.Reset();
+  LiveInstance<StartUI>::Release(this);
 }
 
 CV_COMPONENT(StartUI) {

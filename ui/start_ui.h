@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
@@ -19,7 +20,7 @@ class StartUI : public engine::Component {
   /// The start panel.
   engine::Handle<engine::GameObject> 开始UI;
   /// The start screen while it exists.
-  static inline engine::Handle<StartUI> Instance;
+  static StartUI* Instance() { return LiveInstance<StartUI>::Get(); }
   /// The player's display name.
   engine::Handle<engine::InputField> userName;
 

@@ -1,21 +1,21 @@
 #include "ui/tips_ui.h"
 
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 #include "online/backend_manager.h"
 
 void TipsUI::Awake() {
-  Instance = this;
+  LiveInstance<TipsUI>::Hold(this);
 }
 
 void TipsUI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<TipsUI>::Release(this);
 }
 
 void TipsUI::Start() {
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   ::UserData* profile = backend ? backend->UserData.get() : nullptr;
   // The flag reaches the backend with the next profile save; without a profile there is nobody to greet.
   if (profile && !profile->玩过) {

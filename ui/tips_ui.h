@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/live_instance.h"
+#include "engine/base/math.h"
+#include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/math.h"
 #include "engine/scene/object.h"
-#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 class TipsUI : public engine::Component {
@@ -25,7 +26,7 @@ class TipsUI : public engine::Component {
   engine::Handle<engine::Text> 信息_描述;
   engine::Handle<engine::Image> 信息图标;
   /// The popup of the running content, from its wake-up until it is destroyed.
-  static inline engine::Handle<TipsUI> Instance;
+  static TipsUI* Instance() { return LiveInstance<TipsUI>::Get(); }
   /// What the popup's remove button runs: the action of the row clicked last; never cleared.
   std::function<void()> RemoveAction;
 

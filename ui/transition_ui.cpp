@@ -1,18 +1,18 @@
 #include "ui/transition_ui.h"
 
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
-#include "engine/serialize/serialize.h"
 #include "engine/loop/time.h"
-#include "engine/scene/transform.h"
 #include "engine/loop/tween.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/serialize/serialize.h"
 
 void 转场UI::Awake() {
-  Instance = this;
+  LiveInstance<转场UI>::Hold(this);
 }
 
 void 转场UI::OnDestroy() {
-  if (Instance == this) Instance.Reset();
+  LiveInstance<转场UI>::Release(this);
 }
 
 float 转场UI::SlideDistance() const {

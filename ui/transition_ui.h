@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/live_instance.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui.h"
@@ -12,7 +13,7 @@
 class 转场UI : public engine::Component {
  public:
   /// The transition, from its wake-up until it is destroyed.
-  static inline engine::Handle<转场UI> Instance;
+  static 转场UI* Instance() { return LiveInstance<转场UI>::Get(); }
   /// The element that slides.
   engine::Handle<engine::RectTransform> Mask;
   /// Seconds per slide.

@@ -144,7 +144,7 @@ int StartupBare(int width, int height) {
 }
 
 bool StartScreenDrawn() {
-  StartUI* start = StartUI::Instance.Get();
+  StartUI* start = StartUI::Instance();
   return start && start->GetGameObject().ActiveInHierarchy() && !engine::FindObjectOfType<LoadUI>();
 }
 
@@ -226,16 +226,16 @@ void AfterFrame() {
         engine.Quit();
         return;
       }
-      StartUI::Instance->GetGameObject().SetActive(false);
+      StartUI::Instance()->GetGameObject().SetActive(false);
       GameManager::Instance()->StartGame();
       s.step = GameScript::Step::WaitTurret;
       return;
     case GameScript::Step::WaitTurret: {
-      炮台* turret = 炮台::Instance.Get();
-      方块生成器* spawner = 方块生成器::Instance.Get();
+      炮台* turret = 炮台::Instance();
+      方块生成器* spawner = 方块生成器::Instance();
       if (!turret || !spawner) return;
       // The player closes the hints shown at the start of a game before playing.
-      if (TipsUI* tips = TipsUI::Instance.Get()) tips->GetGameObject().SetActive(false);
+      if (TipsUI* tips = TipsUI::Instance()) tips->GetGameObject().SetActive(false);
       for (int i = 0; i < s.rows; ++i) spawner->SpawnNextGroupCube();
       SpawnBalls(*turret, s.balls);
       engine.SetTargetFrameRate(s.targetFps);
@@ -255,7 +255,7 @@ void AfterFrame() {
     case GameScript::Step::Measure: {
       if (++s.counted < s.frames) return;
       double wall = MonotonicSeconds() - s.t0, cpu = CpuSeconds() - s.c0;
-      size_t live = 炮台::Instance ? 炮台::Instance->小球s.size() : 0;
+      size_t live = 炮台::Instance() ? 炮台::Instance()->小球s.size() : 0;
       Report("frames " + std::to_string(s.frames) + " wall " + std::to_string(wall) + " cpu " +
              std::to_string(cpu) + " balls " + std::to_string(live));
       engine.Quit();

@@ -11,7 +11,7 @@ void 愈战愈勇Data::Merge(const 愈战愈勇Data& b) {
 }
 
 CV_CLASS(愈战愈勇Data, SkillData) {
-  f("增伤百分比", &愈战愈勇Data::增伤百分比);
+  f.Field("增伤百分比", &愈战愈勇Data::增伤百分比);
 }
 
 void 愈战愈勇::SkillBody(小球* _小球, const SkillArgs&) {
@@ -22,5 +22,5 @@ void 愈战愈勇::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(愈战愈勇, SkillBase) {
-  f("_愈战愈勇Data", &愈战愈勇::_愈战愈勇Data);
+  f.Field("_愈战愈勇Data", &愈战愈勇::_愈战愈勇Data);
 }

@@ -1,8 +1,8 @@
 #include "skills/attribute/attack_per_second.h"
 
 #include "core/saturating_math.h"
-#include "engine/serialize/serialize.h"
 #include "engine/loop/time.h"
+#include "engine/serialize/serialize.h"
 #include "skills/skill_support.h"
 
 using namespace skill_support;
@@ -12,7 +12,7 @@ void 韬光养晦Data::Merge(const 韬光养晦Data& b) {
 }
 
 CV_CLASS(韬光养晦Data, SkillData) {
-  f("攻击力增加百分比", &韬光养晦Data::攻击力增加百分比);
+  f.Field("攻击力增加百分比", &韬光养晦Data::攻击力增加百分比);
 }
 
 void 韬光养晦::SkillBody(小球* _小球, const SkillArgs&) {
@@ -29,5 +29,5 @@ void 韬光养晦::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(韬光养晦, SkillBase) {
-  f("_韬光养晦Data", &韬光养晦::_韬光养晦Data);
+  f.Field("_韬光养晦Data", &韬光养晦::_韬光养晦Data);
 }

@@ -11,7 +11,7 @@ void 聚沙成塔Data::Merge(const 聚沙成塔Data& b) {
 }
 
 CV_CLASS(聚沙成塔Data, SkillData) {
-  f("加成比例", &聚沙成塔Data::加成比例);
+  f.Field("加成比例", &聚沙成塔Data::加成比例);
 }
 
 void 聚沙成塔::SkillBody(小球* _小球, const SkillArgs&) {
@@ -19,11 +19,11 @@ void 聚沙成塔::SkillBody(小球* _小球, const SkillArgs&) {
   if (开始时攻击力 == 0) 开始时攻击力 = a.攻击力;
   const auto d = WorkingRecord(_聚沙成塔Data);
   if (!d) return;
-  const int live = static_cast<int>(LiveBalls().size());
+  const int live = static_cast<int>(LiveBallCount());
   a.攻击力 = SaturatingMath::Add(开始时攻击力,
                                  Trunc(static_cast<float>(SaturatingMath::Mul(d->加成比例, live)) / 100.f));
 }
 
 CV_CLASS(聚沙成塔, SkillBase) {
-  f("_聚沙成塔Data", &聚沙成塔::_聚沙成塔Data);
+  f.Field("_聚沙成塔Data", &聚沙成塔::_聚沙成塔Data);
 }

@@ -11,7 +11,7 @@ void 闪电五连Data::Merge(const 闪电五连Data& b) {
 }
 
 CV_CLASS(闪电五连Data, SkillData) {
-  f("属性百分比", &闪电五连Data::属性百分比);
+  f.Field("属性百分比", &闪电五连Data::属性百分比);
 }
 
 void 闪电五连::SkillBody(小球* _小球, const SkillArgs&) {
@@ -26,5 +26,5 @@ void 闪电五连::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(闪电五连, SkillBase) {
-  f("_闪电五连Data", &闪电五连::_闪电五连Data);
+  f.Field("_闪电五连Data", &闪电五连::_闪电五连Data);
 }

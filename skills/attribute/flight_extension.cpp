@@ -11,7 +11,7 @@ void 续命斩杀Data::Merge(const 续命斩杀Data& b) {
 }
 
 CV_CLASS(续命斩杀Data, SkillData) {
-  f("延时值", &续命斩杀Data::延时值);
+  f.Field("延时值", &续命斩杀Data::延时值);
 }
 
 void 续命斩杀::SkillBody(小球* _小球, const SkillArgs&) {
@@ -21,5 +21,5 @@ void 续命斩杀::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(续命斩杀, SkillBase) {
-  f("_续命斩杀Data", &续命斩杀::_续命斩杀Data);
+  f.Field("_续命斩杀Data", &续命斩杀::_续命斩杀Data);
 }

@@ -11,16 +11,16 @@ void 芝麻开花Data::Merge(const 芝麻开花Data& b) {
 }
 
 CV_CLASS(芝麻开花Data, SkillData) {
-  f("前一个小球属性百分比", &芝麻开花Data::前一个小球属性百分比);
+  f.Field("前一个小球属性百分比", &芝麻开花Data::前一个小球属性百分比);
 }
 
 void 芝麻开花::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_芝麻开花Data);
   if (!d) return;
-  const std::vector<小球*> live = LiveBalls();
-  if (live.empty()) return;
+  const 小球* newest = NewestLiveBall();
+  if (!newest) return;
   // All three read first: at timings where the newest live ball is this one, it gains from its old values.
-  const ::小球属性& o = live.back()->小球属性;
+  const ::小球属性& o = newest->小球属性;
   const int oAttack = o.攻击力, oSpeed = o.速度;
   const float oDuration = o.持续时间;
   const float p = Percent(d->前一个小球属性百分比);
@@ -31,5 +31,5 @@ void 芝麻开花::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(芝麻开花, SkillBase) {
-  f("_芝麻开花Data", &芝麻开花::_芝麻开花Data);
+  f.Field("_芝麻开花Data", &芝麻开花::_芝麻开花Data);
 }

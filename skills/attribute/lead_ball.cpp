@@ -14,14 +14,15 @@ void 众星捧月Data::Merge(const 众星捧月Data& b) {
 }
 
 CV_CLASS(众星捧月Data, SkillData) {
-  f("增伤百分比", &众星捧月Data::增伤百分比)("减伤百分比", &众星捧月Data::减伤百分比);
+  f.Field("增伤百分比", &众星捧月Data::增伤百分比);
+  f.Field("减伤百分比", &众星捧月Data::减伤百分比);
 }
 
 void 众星捧月::SkillBody(小球* _小球, const SkillArgs&) {
   const auto d = WorkingRecord(_众星捧月Data);
   if (!d) return;
   int& attack = _小球->小球属性.攻击力;
-  if (!LiveBalls().empty()) {
+  if (LiveBallCount() > 0) {
     attack = std::max(1, Trunc((1.f - Percent(d->减伤百分比)) * static_cast<float>(attack)));
   } else {
     attack = Trunc((1.f + Percent(d->增伤百分比)) * static_cast<float>(attack));
@@ -29,5 +30,5 @@ void 众星捧月::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(众星捧月, SkillBase) {
-  f("_众星捧月Data", &众星捧月::_众星捧月Data);
+  f.Field("_众星捧月Data", &众星捧月::_众星捧月Data);
 }

@@ -11,7 +11,7 @@ void 薪火相传Data::Merge(const 薪火相传Data& b) {
 }
 
 CV_CLASS(薪火相传Data, SkillData) {
-  f("属性百分比", &薪火相传Data::属性百分比);
+  f.Field("属性百分比", &薪火相传Data::属性百分比);
 }
 
 void 薪火相传::SkillBody(小球* _小球, const SkillArgs&) {
@@ -30,5 +30,5 @@ void 薪火相传::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(薪火相传, SkillBase) {
-  f("_薪火相传Data", &薪火相传::_薪火相传Data);
+  f.Field("_薪火相传Data", &薪火相传::_薪火相传Data);
 }

@@ -11,7 +11,7 @@ void 单枪匹马Data::Merge(const 单枪匹马Data& b) {
 }
 
 CV_CLASS(单枪匹马Data, SkillData) {
-  f("属性倍数", &单枪匹马Data::属性倍数);
+  f.Field("属性倍数", &单枪匹马Data::属性倍数);
 }
 
 void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
@@ -20,17 +20,17 @@ void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
   const int m = d->属性倍数;
   // Below 1 the boost would zero the ball or leave the release nothing to divide by.
   if (m < 1) return;
-  const std::vector<小球*> live = LiveBalls();
+  const size_t live = LiveBallCount();
   ::小球属性& a = _小球->小球属性;
   if (!释放过) {
-    if (live.size() != 1 || live[0] != _小球) return;
+    if (live != 1 || OnlyLiveBall() != _小球) return;
     释放过 = true;
     a.攻击力 = SaturatingMath::Mul(a.攻击力, m);
     a.速度 = SaturatingMath::Mul(a.速度, m);
     a.持续时间 = a.持续时间 * static_cast<float>(m);
   } else {
     // The release tests the count alone, and divides the values as they stand now.
-    if (live.size() == 1) return;
+    if (live == 1) return;
     释放过 = false;
     a.攻击力 = a.攻击力 / m;
     a.速度 = a.速度 / m;
@@ -39,5 +39,5 @@ void 单枪匹马::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(单枪匹马, SkillBase) {
-  f("_单枪匹马Data", &单枪匹马::_单枪匹马Data);
+  f.Field("_单枪匹马Data", &单枪匹马::_单枪匹马Data);
 }

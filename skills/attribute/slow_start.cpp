@@ -14,7 +14,8 @@ void 缓蓄迅驰Data::Merge(const 缓蓄迅驰Data& b) {
 }
 
 CV_CLASS(缓蓄迅驰Data, SkillData) {
-  f("减速百分比", &缓蓄迅驰Data::减速百分比)("每秒增速百分比", &缓蓄迅驰Data::每秒增速百分比);
+  f.Field("减速百分比", &缓蓄迅驰Data::减速百分比);
+  f.Field("每秒增速百分比", &缓蓄迅驰Data::每秒增速百分比);
 }
 
 void 缓蓄迅驰::SkillBody(小球* _小球, const SkillArgs&) {
@@ -41,5 +42,5 @@ engine::Task 缓蓄迅驰::加速(engine::Handle<小球> _小球, int i) {
 }
 
 CV_CLASS(缓蓄迅驰, SkillBase) {
-  f("_缓蓄迅驰Data", &缓蓄迅驰::_缓蓄迅驰Data);
+  f.Field("_缓蓄迅驰Data", &缓蓄迅驰::_缓蓄迅驰Data);
 }

@@ -13,7 +13,7 @@ void 神速迅疾Data::Merge(const 神速迅疾Data& b) {
 }
 
 CV_CLASS(神速迅疾Data, SkillData) {
-  f("加速百分比", &神速迅疾Data::加速百分比);
+  f.Field("加速百分比", &神速迅疾Data::加速百分比);
 }
 
 void 神速迅疾::SkillBody(小球* _小球, const SkillArgs&) {
@@ -25,5 +25,5 @@ void 神速迅疾::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(神速迅疾, SkillBase) {
-  f("_神速迅疾Data", &神速迅疾::_神速迅疾Data);
+  f.Field("_神速迅疾Data", &神速迅疾::_神速迅疾Data);
 }

@@ -11,7 +11,7 @@ void 唯快不破Data::Merge(const 唯快不破Data& b) {
 }
 
 CV_CLASS(唯快不破Data, SkillData) {
-  f("速度转伤害伤百分比", &唯快不破Data::速度转伤害伤百分比);
+  f.Field("速度转伤害伤百分比", &唯快不破Data::速度转伤害伤百分比);
 }
 
 void 唯快不破::SkillBody(小球* _小球, const SkillArgs&) {
@@ -25,5 +25,5 @@ void 唯快不破::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(唯快不破, SkillBase) {
-  f("_唯快不破Data", &唯快不破::_唯快不破Data);
+  f.Field("_唯快不破Data", &唯快不破::_唯快不破Data);
 }

@@ -13,7 +13,7 @@ void 纵打Data::Merge(const 纵打Data& b) {
 }
 
 CV_CLASS(纵打Data, SkillData) {
-  f("纵打范围", &纵打Data::纵打范围);
+  f.Field("纵打范围", &纵打Data::纵打范围);
 }
 
 void 纵打::SkillBody(小球* _小球, const SkillArgs& list) {
@@ -25,5 +25,5 @@ void 纵打::SkillBody(小球* _小球, const SkillArgs& list) {
 }
 
 CV_CLASS(纵打, SkillBase) {
-  f("_纵打Data", &纵打::_纵打Data);
+  f.Field("_纵打Data", &纵打::_纵打Data);
 }

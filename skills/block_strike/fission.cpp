@@ -14,7 +14,7 @@ void 裂变Data::Merge(const 裂变Data& b) {
 }
 
 CV_CLASS(裂变Data, SkillData) {
-  f("裂变个数", &裂变Data::裂变个数);
+  f.Field("裂变个数", &裂变Data::裂变个数);
 }
 
 void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
@@ -26,7 +26,7 @@ void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
   const float step = static_cast<float>(360 / n);
   constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.f;
   for (int i = 0; i < n; ++i) {
-    炮台* turret = 炮台::Instance.Get();
+    炮台* turret = 炮台::Instance();
     if (!turret) return;
     const float a = (static_cast<float>(i) + 0.5f) * step - 180.f;
     const engine::Vec2 u = _小球->小球属性.Direction.Normalized();
@@ -37,5 +37,5 @@ void 裂变::SkillBody(小球* _小球, const SkillArgs&) {
 }
 
 CV_CLASS(裂变, SkillBase) {
-  f("_裂变Data", &裂变::_裂变Data);
+  f.Field("_裂变Data", &裂变::_裂变Data);
 }

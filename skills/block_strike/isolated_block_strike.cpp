@@ -13,7 +13,7 @@ void 孤立无援Data::Merge(const 孤立无援Data& b) {
 }
 
 CV_CLASS(孤立无援Data, SkillData) {
-  f("额外伤害百分比", &孤立无援Data::额外伤害百分比);
+  f.Field("额外伤害百分比", &孤立无援Data::额外伤害百分比);
 }
 
 void 孤立无援::SkillBody(小球* _小球, const SkillArgs& list) {
@@ -31,5 +31,5 @@ void 孤立无援::SkillBody(小球* _小球, const SkillArgs& list) {
 }
 
 CV_CLASS(孤立无援, SkillBase) {
-  f("_孤立无援Data", &孤立无援::_孤立无援Data);
+  f.Field("_孤立无援Data", &孤立无援::_孤立无援Data);
 }

@@ -12,7 +12,8 @@ void 专打精锐Data::Merge(const 专打精锐Data& b) {
 }
 
 CV_CLASS(专打精锐Data, SkillData) {
-  f("超出行数", &专打精锐Data::超出行数)("额外伤害百分比", &专打精锐Data::额外伤害百分比);
+  f.Field("超出行数", &专打精锐Data::超出行数);
+  f.Field("额外伤害百分比", &专打精锐Data::额外伤害百分比);
 }
 
 void 专打精锐::SkillBody(小球* _小球, const SkillArgs& list) {
@@ -25,5 +26,5 @@ void 专打精锐::SkillBody(小球* _小球, const SkillArgs& list) {
 }
 
 CV_CLASS(专打精锐, SkillBase) {
-  f("_专打精锐Data", &专打精锐::_专打精锐Data);
+  f.Field("_专打精锐Data", &专打精锐::_专打精锐Data);
 }

@@ -13,7 +13,7 @@ void 横击Data::Merge(const 横击Data& b) {
 }
 
 CV_CLASS(横击Data, SkillData) {
-  f("横击范围", &横击Data::横击范围);
+  f.Field("横击范围", &横击Data::横击范围);
 }
 
 void 横击::SkillBody(小球* _小球, const SkillArgs& list) {
@@ -25,5 +25,5 @@ void 横击::SkillBody(小球* _小球, const SkillArgs& list) {
 }
 
 CV_CLASS(横击, SkillBase) {
-  f("_横击Data", &横击::_横击Data);
+  f.Field("_横击Data", &横击::_横击Data);
 }

@@ -11,7 +11,7 @@ void 株连Data::Merge(const 株连Data& b) {
 }
 
 CV_CLASS(株连Data, SkillData) {
-  f("株连范围", &株连Data::株连范围);
+  f.Field("株连范围", &株连Data::株连范围);
 }
 
 void 株连::SkillBody(小球* Owner, const SkillArgs& list) {
@@ -23,5 +23,5 @@ void 株连::SkillBody(小球* Owner, const SkillArgs& list) {
 }
 
 CV_CLASS(株连, SkillBase) {
-  f("_溅射Data", &株连::_溅射Data);
+  f.Field("_溅射Data", &株连::_溅射Data);
 }

@@ -12,8 +12,8 @@ void 以柔克刚Data::Merge(const 以柔克刚Data& b) {
 }
 
 CV_CLASS(以柔克刚Data, SkillData) {
-  f("大于我多少倍", &以柔克刚Data::大于我多少倍)("造成敌人当前百分比伤害",
-                                                 &以柔克刚Data::造成敌人当前百分比伤害);
+  f.Field("大于我多少倍", &以柔克刚Data::大于我多少倍);
+  f.Field("造成敌人当前百分比伤害", &以柔克刚Data::造成敌人当前百分比伤害);
 }
 
 void 以柔克刚::SkillBody(小球* _小球, const SkillArgs& list) {
@@ -28,5 +28,5 @@ void 以柔克刚::SkillBody(小球* _小球, const SkillArgs& list) {
 }
 
 CV_CLASS(以柔克刚, SkillBase) {
-  f("_以柔克刚Data", &以柔克刚::_以柔克刚Data);
+  f.Field("_以柔克刚Data", &以柔克刚::_以柔克刚Data);
 }

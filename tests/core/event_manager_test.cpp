@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +87,78 @@ TEST_F(EventManagerTest, RemovingTheLastHandlerRemovesTheNameAndAddingAgainStart
   EventManager::AddEvent("复活", &b, &Listener::Hit);
   EventManager::DispatchEvent("复活");
   EXPECT_THAT(g_calls, ElementsAre("b"));
+}
+
+// Removals are marked and dropped in batches; whatever the order of removal, the rest keep registration
+// order and each removal takes the first equal registration still in force.
+struct RemovalOrder {
+  const char* name;
+  std::function<std::vector<size_t>(size_t)> order;  // listener indexes, in the order they are removed
+};
+
+class BatchRemoval : public EventManagerTest, public ::testing::WithParamInterface<RemovalOrder> {};
+
+TEST_P(BatchRemoval, TheRestKeepRegistrationOrderAndDuplicatesGoOneAtATime) {
+  constexpr size_t kListeners = 200;
+  std::vector<std::unique_ptr<Listener>> listeners;
+  for (size_t i = 0; i < kListeners; ++i) {
+    listeners.push_back(std::make_unique<Listener>(std::to_string(i)));
+    EventManager::AddEvent("放弃", listeners.back().get(), &Listener::Hit);
+  }
+  // Every third listener is registered twice; one removal leaves its later registration.
+  for (size_t i = 0; i < kListeners; i += 3)
+    EventManager::AddEvent("放弃", listeners[i].get(), &Listener::Hit);
+  std::vector<size_t> removed = GetParam().order(kListeners);
+  for (size_t i : removed) EventManager::RemoveEvent("放弃", listeners[i].get(), &Listener::Hit);
+
+  std::vector<std::string> expected;
+  std::vector<bool> gone(kListeners, false);
+  for (size_t i : removed) gone[i] = true;
+  for (size_t i = 0; i < kListeners; ++i) {
+    if (!gone[i]) expected.push_back(std::to_string(i));
+  }
+  for (size_t i = 0; i < kListeners; i += 3) expected.push_back(std::to_string(i));
+  EventManager::DispatchEvent("放弃");
+  EXPECT_EQ(g_calls, expected);
+  EXPECT_EQ(EventManager::HandlerCount("放弃"), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BatchRemoval,
+                         ::testing::Values(RemovalOrder{"Forward",
+                                                        [](size_t n) {
+                                                          std::vector<size_t> v;
+                                                          for (size_t i = 0; i < n; i += 2) v.push_back(i);
+                                                          return v;
+                                                        }},
+                                           RemovalOrder{"Backward",
+                                                        [](size_t n) {
+                                                          std::vector<size_t> v;
+                                                          for (size_t i = n; i-- > 0;) v.push_back(i);
+                                                          return v;
+                                                        }},
+                                           RemovalOrder{"Scattered",
+                                                        [](size_t n) {
+                                                          std::vector<size_t> v;
+                                                          for (size_t i = 0; i < n; ++i)
+                                                            v.push_back((i * 37) % n);
+                                                          v.resize(n - 5);
+                                                          return v;
+                                                        }}),
+                         [](const ::testing::TestParamInfo<RemovalOrder>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(EventManagerTest, RemovingEveryRegistrationRemovesTheName) {
+  std::vector<std::unique_ptr<Listener>> listeners;
+  for (int i = 0; i < 100; ++i) {
+    listeners.push_back(std::make_unique<Listener>(std::to_string(i)));
+    EventManager::AddEvent("复活", listeners.back().get(), &Listener::Hit);
+  }
+  for (auto& l : listeners) EventManager::RemoveEvent("复活", l.get(), &Listener::Hit);
+  EXPECT_FALSE(EventManager::HasEvent("复活"));
+  EventManager::AddEvent("复活", &a, &Listener::Hit);
+  EventManager::DispatchEvent("复活");
+  EXPECT_THAT(g_calls, ElementsAre("a"));
 }
 
 TEST_F(EventManagerTest, OneArgumentHandlersReceiveTheDispatchedValue) {

@@ -33,7 +33,7 @@ class InstanceBaseTest : public ::testing::Test {
     go->AddComponent<MainManager>();
     h.Step();
   }
-  GameObject& MainObject() { return MainManager::Instance->GetGameObject(); }
+  GameObject& MainObject() { return MainManager::Instance()->GetGameObject(); }
 
   Harness h{1, 1.f / 64};
 };
@@ -92,7 +92,7 @@ TEST_F(InstanceBaseTest, AfterDestructionTheNextRequestFindsAnotherLiveOne) {
 
 TEST(InstanceBaseWithoutStartUp, ManagersGoOnAHolderThatSurvivesSceneLoads) {
   Harness h(1, 1.f / 64);
-  ASSERT_FALSE(MainManager::Instance);
+  ASSERT_FALSE(MainManager::Instance());
   ProbeManager* m = ProbeManager::Instance();
   GameObject& holder = m->GetGameObject();
   EXPECT_EQ(holder.Name(), "Managers");

@@ -124,15 +124,15 @@ TEST(LanguageNames, EveryLanguageReadsBackFromItsNameAndNumber) {
 TEST(LanguageManagerInstance, TheLastOneToWakeIsReachedAndOnlyItsDestructionClearsIt) {
   Harness h(1, 1.f / 64);
   auto* first = CreateGameObject("A")->AddComponent<LanguageManager>();
-  EXPECT_EQ(LanguageManager::Instance.Get(), first);
+  EXPECT_EQ(LanguageManager::Instance(), first);
   auto* second = CreateGameObject("B")->AddComponent<LanguageManager>();
-  EXPECT_EQ(LanguageManager::Instance.Get(), second);
+  EXPECT_EQ(LanguageManager::Instance(), second);
   Destroy(first);
   h.Step();
-  EXPECT_EQ(LanguageManager::Instance.Get(), second);
+  EXPECT_EQ(LanguageManager::Instance(), second);
   Destroy(second);
   h.Step();
-  EXPECT_FALSE(LanguageManager::Instance);
+  EXPECT_FALSE(LanguageManager::Instance());
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "core/event_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/loop/harness.h"
-#include "engine/render/render.h"
 #include "engine/loop/time.h"
 #include "engine/platform/window.h"
+#include "engine/render/render.h"
 #include "online/backend_manager.h"
 #include "test_names.h"
 #include "ui/start_ui.h"
@@ -88,7 +88,7 @@ TEST(MainManager, ASecondOneDestroysItsOwnObjectAndTheFirstStays) {
   EXPECT_TRUE(duplicate) << "removal waits for the end of the frame";
   h.Step();
   EXPECT_FALSE(duplicate);
-  EXPECT_EQ(MainManager::Instance.Get(), kept);
+  EXPECT_EQ(MainManager::Instance(), kept);
   EXPECT_TRUE(kept->GetGameObject().SurvivesSceneLoad());
 }
 
@@ -135,7 +135,7 @@ TEST_F(FirstPanel, AChosenLanguageOpensTheStartPanel) {
 TEST_F(FirstPanel, WithoutAStartScreenNothingIsCalled) {
   Destroy(&ui->GetGameObject());
   h.Step();
-  ASSERT_FALSE(StartUI::Instance);
+  ASSERT_FALSE(StartUI::Instance());
   MakeMainManager(MakeCamera());
   LogCapture log;
   h.Step();

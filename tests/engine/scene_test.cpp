@@ -39,6 +39,38 @@ TEST_F(SceneTest, WorldPlacementComposesParentRotationScaleAndPosition) {
   ExpectNear(child->GetTransform().LocalPosition(), {-1.5f, 1, 0});
 }
 
+// Unturned, unscaled chains shift without matrix products; a turn anywhere above takes the general way, and
+// every read after a change of any ancestor sees it, however deep and however often it was read before.
+TEST_F(SceneTest, PlacementsFollowEveryChangeOfAnAncestorOnBothWays) {
+  Transform& root = s.CreateGameObject("root")->GetTransform();
+  Transform& mid = s.CreateGameObject("mid", &root)->GetTransform();
+  Transform& leaf = s.CreateGameObject("leaf", &mid)->GetTransform();
+  root.SetLocalPosition({1.5f, -2.25f, 0});
+  mid.SetLocalPosition({0.5f, 1, 0});
+  leaf.SetLocalPosition({0.25f, 0.125f, 0});
+  EXPECT_EQ(leaf.Position(), Vec3(2.25f, -1.125f, 0));
+  for (int i = 1; i <= 3; ++i) {
+    root.SetLocalPosition({1.5f + float(i), -2.25f, 0});
+    EXPECT_EQ(leaf.Position(), Vec3(2.25f + float(i), -1.125f, 0)) << "move " << i;
+  }
+  mid.SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(leaf.Position(), {5 - 0.125f, -1.25f + 0.25f, 0});
+  ExpectNear(leaf.Up(), {-1, 0, 0});
+  leaf.SetPosition({0, 0, 0});
+  ExpectNear(leaf.Position(), {0, 0, 0});
+  mid.SetLocalRotation(Quat::Identity());
+  mid.SetLocalScale({2, 2, 2});
+  leaf.SetLocalPosition({1, 1, 0});
+  ExpectNear(leaf.Position(), {7, 0.75f, 0});
+  ExpectNear(leaf.LossyScale(), {2, 2, 2});
+  mid.SetLocalScale({1, 1, 1});
+  EXPECT_EQ(leaf.Position(), Vec3(6, -0.25f, 0));
+  // Setting a world position under a shifted parent and reading it back gives it exactly.
+  leaf.SetPosition({-0.75f, 3.5f, 0});
+  EXPECT_EQ(leaf.Position(), Vec3(-0.75f, 3.5f, 0));
+  EXPECT_EQ(leaf.LocalPosition(), Vec3(-0.75f - 5.f, 3.5f + 1.25f, 0));
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
   GameObject* a = s.CreateGameObject("a");
   a->GetTransform().SetLocalPosition({5, 0, 0});
@@ -118,7 +150,8 @@ TEST_F(SceneTest, LayersAndMasks) {
   }
   EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
   uint32_t mask = LayerMask::GetMask({"Wall", "Cube", "Nope"});
-  EXPECT_EQ(mask, LayerMask::Bit(LayerMask::NameToLayer("Wall")) | LayerMask::Bit(LayerMask::NameToLayer("Cube")));
+  EXPECT_EQ(mask,
+            LayerMask::Bit(LayerMask::NameToLayer("Wall")) | LayerMask::Bit(LayerMask::NameToLayer("Cube")));
 }
 
 TEST_F(SceneTest, TagsCompareExactly) {

@@ -68,6 +68,42 @@ TEST_F(TweenTest, CompletionCanChainAnotherTween) {
   EXPECT_FLOAT_EQ(t.LocalScale().x, 1.f);
 }
 
+// ThenScale must do what a completion that starts the way back does, frame for frame.
+TEST_F(TweenTest, ThenScaleMatchesAWayBackStartedOnCompletion) {
+  Transform& other = h.GetScene().CreateGameObject("other")->GetTransform();
+  Tweens::Scale(t, 0.8f, 0.2f).SetUnscaled().ThenScale({1, 1, 1}, 0.3f);
+  Handle<Transform> target(&other);
+  Tweens::Scale(other, 0.8f, 0.2f).SetUnscaled().OnComplete([target] {
+    if (target) Tweens::Scale(*target, 1.f, 0.3f).SetUnscaled();
+  });
+  for (int frame = 0; frame < 8; ++frame) {
+    h.Step(1);
+    EXPECT_EQ(t.LocalScale(), other.LocalScale()) << "frame " << frame;
+  }
+  EXPECT_EQ(t.LocalScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(Tweens::Count(), 0u);
+}
+
+TEST_F(TweenTest, ThenScaleStartsNothingForATargetThatDied) {
+  Tweens::Scale(t, 0.8f, 0.1f).ThenScale({1, 1, 1}, 0.1f);
+  Destroy(&t.GetGameObject());
+  h.Step(3);
+  EXPECT_EQ(Tweens::Count(), 0u);
+}
+
+// States are reused: a handle kept past its tween's end must not reach the tween that took its place.
+TEST_F(TweenTest, AFinishedTweensHandleDoesNotReachALaterTween) {
+  Tween first = Tweens::Scale(t, 2.f, 0.1f);
+  h.Step(1);
+  EXPECT_FALSE(first.IsActive());
+  Tween second = Tweens::Scale(t, 3.f, 1.f).SetEase(Ease::Linear);
+  first.Kill();
+  first.SetEase(Ease::OutQuad);
+  EXPECT_TRUE(second.IsActive());
+  h.Step(5);
+  EXPECT_NEAR(t.LocalScale().x, 2.5f, 1e-4f);
+}
+
 TEST_F(TweenTest, ZeroDurationCompletesAtTheNextTweenStep) {
   bool done = false;
   Tweens::LocalMoveY(t, -100.f, 0.f).SetRelative().OnComplete([&] { done = true; });

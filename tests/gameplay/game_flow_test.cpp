@@ -21,8 +21,8 @@ class GameFlowTest : public GameplayTest {
     GameManager::Instance()->StartGame();
     ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameSceneObject() != nullptr; }, 200));
     h.Step(1);
-    ASSERT_TRUE(炮台::Instance);
-    ASSERT_TRUE(方块生成器::Instance);
+    ASSERT_TRUE(炮台::Instance());
+    ASSERT_TRUE(方块生成器::Instance());
   }
   template <class T>
   T* InScene() {
@@ -52,40 +52,40 @@ TEST_F(GameFlowTest, StartingAGameLoadsTheContentWithItsTurretAndFirstRow) {
   EXPECT_EQ(game->GameState, GameState::Begin) << "at once, before the load completes";
   EXPECT_EQ(game->GameSceneObject(), nullptr);
   ASSERT_TRUE(h.StepUntil([&] { return game->GameSceneObject() != nullptr; }, 200));
-  EXPECT_EQ(炮台::Instance->Level, 1);
+  EXPECT_EQ(炮台::Instance()->Level, 1);
   h.Step(1);
-  EXPECT_EQ(方块生成器::Instance->num, 1);
-  EXPECT_EQ(方块生成器::Instance->层数->text, "1");
+  EXPECT_EQ(方块生成器::Instance()->num, 1);
+  EXPECT_EQ(方块生成器::Instance()->层数->text, "1");
 }
 
 TEST_F(GameFlowTest, StartingAgainReplacesALiveContentAndEndingDestroysIt) {
   StartAndLoad();
   Handle<GameObject> first(GameManager::Instance()->GameSceneObject());
-  Handle<炮台> firstTurret(炮台::Instance.Get());
+  Handle<炮台> firstTurret(炮台::Instance());
   GameManager::Instance()->StartGame();
   h.Step(1);
   EXPECT_FALSE(first) << "destroyed before the new content was requested";
   ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameSceneObject() != nullptr; }, 200));
-  EXPECT_TRUE(炮台::Instance);
-  EXPECT_FALSE(炮台::Instance == firstTurret);
+  EXPECT_TRUE(炮台::Instance());
+  EXPECT_FALSE(炮台::Instance() == firstTurret);
 
   // Ending: the content goes at the end of the frame, so the give-up that follows still reaches its game.
   h.Step(1);
-  炮台::Instance->开火();
-  ASSERT_EQ(炮台::Instance->小球s.size(), 1u);
-  const size_t blocks = 方块生成器::Instance->Cubes.size();
+  炮台::Instance()->开火();
+  ASSERT_EQ(炮台::Instance()->小球s.size(), 1u);
+  const size_t blocks = 方块生成器::Instance()->Cubes.size();
   ASSERT_GT(blocks, 0u);
   Handle<GameObject> scene(GameManager::Instance()->GameSceneObject());
   GameManager::Instance()->EndGame();
   EXPECT_EQ(GameManager::Instance()->GameState, GameState::End);
-  ASSERT_TRUE(炮台::Instance) << "still there in this frame";
+  ASSERT_TRUE(炮台::Instance()) << "still there in this frame";
   EventManager::DispatchEvent("放弃");
-  EXPECT_TRUE(炮台::Instance->小球s.empty());
-  EXPECT_TRUE(方块生成器::Instance->Cubes.empty());
+  EXPECT_TRUE(炮台::Instance()->小球s.empty());
+  EXPECT_TRUE(方块生成器::Instance()->Cubes.empty());
   h.Step(1);
   EXPECT_FALSE(scene);
-  EXPECT_FALSE(炮台::Instance);
-  EXPECT_FALSE(方块生成器::Instance);
+  EXPECT_FALSE(炮台::Instance());
+  EXPECT_FALSE(方块生成器::Instance());
   EXPECT_EQ(GameManager::Instance()->GameSceneObject(), nullptr);
   for (小球* b : AllBalls()) EXPECT_FALSE(b->GetGameObject().ActiveSelf()) << "balls live on in the pool";
 }
@@ -102,7 +102,7 @@ TEST_F(GameFlowTest, TheContentHoldsAFairFirstGame) {
   StartAndLoad();
   ExpectWallsAround();
 
-  炮台* turret = 炮台::Instance.Get();
+  炮台* turret = 炮台::Instance();
   EXPECT_NEAR(turret->GetTransform().Position().y, -7.4f, 1e-4f);
   EXPECT_EQ(turret->小球属性.攻击力, 3);
   EXPECT_EQ(turret->小球属性.速度, 10);
@@ -134,7 +134,7 @@ TEST_F(GameFlowTest, TheContentHoldsAFairFirstGame) {
   EXPECT_TRUE(ballComponent->ParticleRoot);
   EXPECT_NE(ball->GetComponentInChildren<SpriteRenderer>(true), nullptr);
 
-  方块生成器* spawner = 方块生成器::Instance.Get();
+  方块生成器* spawner = 方块生成器::Instance();
   ASSERT_TRUE(spawner->方块预设);
   GameObject& block = *spawner->方块预设.Get();
   EXPECT_TRUE(block.CompareTag("Cube"));
@@ -170,7 +170,7 @@ TEST_F(GameFlowTest, AHeadlessGameOfManyVolleysKeepsEveryBallAndScoresEveryRow) 
   size_t peakLive = 0;
 
   auto checkBalls = [&](bool betweenVolleys) {
-    炮台* turret = 炮台::Instance.Get();
+    炮台* turret = 炮台::Instance();
     std::set<小球*> listed;
     for (auto& b : turret->小球s) {
       ASSERT_TRUE(b);
@@ -194,8 +194,8 @@ TEST_F(GameFlowTest, AHeadlessGameOfManyVolleysKeepsEveryBallAndScoresEveryRow) 
   };
 
   for (int v = 0; v < 40; ++v) {
-    炮台* turret = 炮台::Instance.Get();
-    方块生成器* spawner = 方块生成器::Instance.Get();
+    炮台* turret = 炮台::Instance();
+    方块生成器* spawner = 方块生成器::Instance();
     const int rowsBefore = spawner->num;
     turret->GetTransform().SetLocalEulerAngles({0, 0, angle(aim)});
     turret->开火();
@@ -226,9 +226,9 @@ TEST_F(GameFlowTest, AHeadlessGameOfManyVolleysKeepsEveryBallAndScoresEveryRow) 
       for (auto& c : spawner->Cubes) EXPECT_EQ(c->yIndex, 13);
     }
   }
-  EXPECT_EQ(方块生成器::Instance->num, 1 + volleys) << "the score is the rows spawned";
-  EXPECT_EQ(方块生成器::Instance->层数->text, std::to_string(1 + volleys));
-  EXPECT_GT(炮台::Instance->Level, 1) << "blocks were killed";
+  EXPECT_EQ(方块生成器::Instance()->num, 1 + volleys) << "the score is the rows spawned";
+  EXPECT_EQ(方块生成器::Instance()->层数->text, std::to_string(1 + volleys));
+  EXPECT_GT(炮台::Instance()->Level, 1) << "blocks were killed";
   EXPECT_GE(peakLive, 2u);
   EXPECT_GT(defeats, 0) << "the game reached the bottom row and went on after continuing";
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/serialize/serialize.h"
+
 namespace gameplay_test {
 
 void 记录技能::SkillBody(小球* _小球, const SkillArgs& list) {
   bool listed = false;
-  if (炮台* turret = 炮台::Instance.Get()) {
+  if (炮台* turret = 炮台::Instance()) {
     listed = std::any_of(turret->小球s.begin(), turret->小球s.end(),
                          [_小球](const Handle<小球>& b) { return b.Get() == _小球; });
   }

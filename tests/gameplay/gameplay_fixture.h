@@ -12,10 +12,10 @@
 
 #include "core/event_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/loop/harness.h"
-#include "engine/scene/layers.h"
-#include "engine/physics/physics.h"
 #include "engine/assets/prefab.h"
+#include "engine/loop/harness.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "gameplay/ball.h"
 #include "gameplay/block.h"
@@ -145,7 +145,7 @@ class GameplayTest : public ::testing::Test {
     cube->InitCube(life, x);
     cube->yIndex = y;
     cube->UpdatePos();
-    if (方块生成器* spawner = 方块生成器::Instance.Get()) spawner->Cubes.emplace_back(cube);
+    if (方块生成器* spawner = 方块生成器::Instance()) spawner->Cubes.emplace_back(cube);
     return cube;
   }
 

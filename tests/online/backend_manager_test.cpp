@@ -21,7 +21,7 @@ TEST(BackendManagerState, WakingSetsTheInstanceABlackColourAndAnEmptyList) {
   backend->最好成绩用的颜色 = Color::White();
   backend->已经解锁的颜色 = {1};
   go->SetActive(true);
-  EXPECT_EQ(BackendManager::Instance.Get(), backend);
+  EXPECT_EQ(BackendManager::Instance(), backend);
   EXPECT_EQ(backend->最好成绩用的颜色, Color(0, 0, 0, 1));
   EXPECT_TRUE(backend->已经解锁的颜色.empty());
   EXPECT_EQ(backend->UserData, nullptr) << "no profile before the login";
@@ -33,10 +33,10 @@ TEST(BackendManagerState, OnlyTheReachedServiceClearsTheInstanceWhenDestroyed) {
   auto* second = CreateGameObject("B")->AddComponent<BackendManager>();
   Destroy(first);
   h.Step();
-  EXPECT_EQ(BackendManager::Instance.Get(), second);
+  EXPECT_EQ(BackendManager::Instance(), second);
   Destroy(second);
   h.Step();
-  EXPECT_FALSE(BackendManager::Instance);
+  EXPECT_FALSE(BackendManager::Instance());
 }
 
 TEST(StoredColours, TheUnlockedListKeepsItsOrderThroughAWriteAndARead) {

@@ -44,6 +44,9 @@ struct NameCase {
   std::string displayName;
   /// The service's reason in the error line; empty when the backend accepts the name.
   std::string refusal;
+  /// The name the backend stores when it accepts, if not the one sent.
+  std::string stored = {};
+  std::string Kept() const { return stored.empty() ? displayName : stored; }
 };
 void PrintTo(const NameCase& c, std::ostream* os) {
   *os << c.name;
@@ -67,7 +70,7 @@ TEST_P(DisplayName, AnAcceptedNameStaysAndARefusedOneGivesWayToTheNameTheBackend
                              [&](const std::string& held) { putBack.push_back(held); });
   EXPECT_EQ(service->UserData->DisplayName, GetParam().displayName) << "at once, before the answer";
   h.Step(3);
-  EXPECT_EQ(service->UserData->DisplayName, accepted ? GetParam().displayName : before);
+  EXPECT_EQ(service->UserData->DisplayName, accepted ? GetParam().Kept() : before);
   if (accepted) {
     EXPECT_THAT(log.Errors(), IsEmpty());
     EXPECT_THAT(log.Infos(), ElementsAre("修改用户名成功"));
@@ -93,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DisplayName,
     ::testing::Values(NameCase{"Accepted", "新的名字", ""}, NameCase{"ThreeCharacters", "Ana", ""},
                       NameCase{"TwentyFiveCharacters", "abcdefghijklmnopqrstuvwxy", ""},
+                      NameCase{"SurroundingSpacesTrimmed", "  Zoé Martin ", "", "Zoé Martin"},
                       NameCase{"TooShort", "ab",
                                "InvalidParams: a display name must be 3 to 25 characters long"},
                       NameCase{"TooLong", "abcdefghijklmnopqrstuvwxyz",

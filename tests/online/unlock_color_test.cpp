@@ -207,7 +207,7 @@ TEST_P(UnlockThenGiveUp, TheRestOfTheSequenceFindsNoPromptAndDoesNothing) {
   LogCapture log;
   Destroy(&turret->GetTransform().Parent()->GetGameObject());
   StepSeconds(4);
-  EXPECT_FALSE(炮台::Instance);
+  EXPECT_FALSE(炮台::Instance());
   EXPECT_THAT(log.Errors(), IsEmpty());
   EXPECT_EQ(GameManager::Instance()->新解锁颜色, 1);
   EXPECT_THAT(service->已经解锁的颜色, ElementsAre(1));

@@ -63,7 +63,8 @@ TEST_F(ServiceApiTest, EveryOperationWorksThroughJson) {
   std::string ticket = owner["sessionTicket"];
   std::string playerId = owner["playerId"];
 
-  EXPECT_EQ(Data("UpdateDisplayName", {{"sessionTicket", ticket}, {"displayName", "Owner"}}),
+  // The answer holds the name as stored: trimmed.
+  EXPECT_EQ(Data("UpdateDisplayName", {{"sessionTicket", ticket}, {"displayName", " Owner  "}}),
             (json{{"displayName", "Owner"}}));
   EXPECT_EQ(Data("UpdateUserData",
                  {{"sessionTicket", ticket}, {"data", {{"secret", "1"}}}, {"permission", "private"}}),

@@ -202,9 +202,9 @@ TEST_F(DisplayNameTest, LengthCountsCharactersAndControlsAreRefused) {
   };
   std::string current = "Alice";
   for (const Case& c : cases) {
-    Result<void> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
+    Result<std::string> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
     EXPECT_EQ(Outcome(update), c.accepted ? "ok" : "InvalidParams") << c.label;
-    if (update) current = c.name;
+    if (update) current = update.Value();
     EXPECT_EQ(NameOf("device-alice"), current) << c.label;
   }
 }
@@ -247,7 +247,7 @@ class LookAlikeNames : public DisplayNameTest, public ::testing::WithParamInterf
 TEST_P(LookAlikeNames, TheSecondIsNotAvailable) {
   const LookAlike& pair = GetParam();
   ASSERT_TRUE(service_->UpdateDisplayName(alice_.sessionTicket, pair.first));
-  Result<void> second = service_->UpdateDisplayName(bob_.sessionTicket, pair.second);
+  Result<std::string> second = service_->UpdateDisplayName(bob_.sessionTicket, pair.second);
   // A name with an invisible character is refused for itself; any other look-alike is taken.
   EXPECT_NE(Outcome(second), "ok");
   EXPECT_EQ(NameOf("device-bob"), "Bob");
@@ -292,7 +292,7 @@ TEST_F(DisplayNameTest, NamesWithoutAVisibleCharacterOrWithHiddenOnesAreRefusedW
       {"tab inside", "ab\tcd", "control characters"},
   };
   for (const Case& c : cases) {
-    Result<void> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
+    Result<std::string> update = service_->UpdateDisplayName(alice_.sessionTicket, c.name);
     ASSERT_FALSE(update) << c.label;
     EXPECT_EQ(update.Error().name, "InvalidParams") << c.label;
     EXPECT_NE(update.Error().message.find(c.reason), std::string::npos)

@@ -270,7 +270,7 @@ TEST_F(AttributeSkillTest, CrowdAttackAddsItsShareForEveryLiveBallToTheBase) {
   Spawn();
   skill.SkillBody(ball, {});
   EXPECT_EQ(ball->小球属性.攻击力, 3 + 4) << "trunc(450 / 100)";
-  std::erase_if(turret->小球s, [ball](const Handle<小球>& b) { return b.Get() != ball; });
+  turret->小球s.RemoveIf([ball](const Handle<小球>& b) { return b.Get() != ball; });
   skill.SkillBody(ball, {});
   EXPECT_EQ(ball->小球属性.攻击力, 3 + 1) << "from the base taken at the first firing";
 }

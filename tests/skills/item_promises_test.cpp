@@ -23,14 +23,14 @@
 #include "core/event_manager.h"
 #include "core/saturating_math.h"
 #include "engine/assets/assets.h"
-#include "engine/loop/harness.h"
-#include "engine/scene/layers.h"
-#include "engine/base/log.h"
-#include "engine/physics/physics.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
+#include "engine/loop/harness.h"
+#include "engine/loop/time.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/serialize/serialize.h"
-#include "engine/loop/time.h"
 #include "gameplay/ball.h"
 #include "gameplay/block.h"
 #include "gameplay/block_spawner.h"
@@ -97,7 +97,7 @@ struct Recorder {
     r.timing = timing;
     r.self = StateOf(ball);
     r.frame = Time::FrameCount();
-    if (炮台* turret = 炮台::Instance.Get()) {
+    if (炮台* turret = 炮台::Instance()) {
       std::vector<小球*> live;
       for (const Handle<小球>& h : turret->小球s) {
         if (小球* b = h.Get()) live.push_back(b);

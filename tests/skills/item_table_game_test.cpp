@@ -46,9 +46,9 @@ TEST_F(ItemTableGameTest, AGameThatTakesTheDrawnItemsStaysPlayable) {
     holders->AddComponent<ConfigManager>()->ItemConfig = table;
   }
   GameManager::Instance()->StartGame();
-  ASSERT_TRUE(h.StepUntil([] { return 方块生成器::Instance && 方块生成器::Instance->num > 0; }, 300));
+  ASSERT_TRUE(h.StepUntil([] { return 方块生成器::Instance() && 方块生成器::Instance()->num > 0; }, 300));
   // The level-ups are taken here, in place of the choice screen's random kinds.
-  if (ChooseUI* choice = ChooseUI::Instance.Get()) Destroy(&choice->GetGameObject());
+  if (ChooseUI* choice = ChooseUI::Instance()) Destroy(&choice->GetGameObject());
   h.Step(1);
   LogCapture log;
   std::mt19937 aim(7);
@@ -56,8 +56,8 @@ TEST_F(ItemTableGameTest, AGameThatTakesTheDrawnItemsStaysPlayable) {
   int levels = 0, taken = 0;
   size_t peakLive = 0;
   for (int v = 0; v < 30; ++v) {
-    炮台* turret = 炮台::Instance.Get();
-    方块生成器* spawner = 方块生成器::Instance.Get();
+    炮台* turret = 炮台::Instance();
+    方块生成器* spawner = 方块生成器::Instance();
     const int rowsBefore = spawner->num;
     turret->GetTransform().SetLocalEulerAngles({0, 0, angle(aim)});
     turret->开火();

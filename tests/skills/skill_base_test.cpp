@@ -43,7 +43,7 @@ class 测试合并技能 : public SkillBase {
 
   void SkillBody(小球*, const SkillArgs&) override {
     测试加法Data d = FunctionLibrary::DeepCopy(_测试加法Data);
-    d.Add(*炮台::Instance->GetSkillData<测试加法Data>());
+    d.Add(*炮台::Instance()->GetSkillData<测试加法Data>());
     working->push_back(d.值);
     ++次数;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/serialize/serialize.h"
+
 namespace skills_test {
 
 CV_CLASS(计数技能, SkillBase) {}
@@ -59,7 +61,7 @@ GameObject* SkillTest::MakeWall(Vec2 center, Vec2 size) {
 
 小球* SkillTest::Unlisted(const std::function<void(::小球属性&)>& setup) {
   小球* ball = Spawn({0, 0, 0}, {0, 1}, setup);
-  std::erase_if(turret->小球s, [ball](const Handle<小球>& b) { return b.Get() == ball; });
+  turret->小球s.Remove(ball);
   return ball;
 }
 

@@ -95,7 +95,7 @@ TEST_F(AchievementListTest, RowsFollowTheUnlockOrderWithTintNameAndValues) {
   EXPECT_EQ(Tint(0), (Color{12 / 255.f, 7 / 255.f, 200 / 255.f, 1}));
   EXPECT_TRUE(Row(0).ActiveSelf());
   EXPECT_FALSE(item->ActiveSelf()) << "the template stays hidden";
-  EXPECT_EQ(AchievementUI::Instance.Get(), list);
+  EXPECT_EQ(AchievementUI::Instance(), list);
 }
 
 TEST_F(AchievementListTest, TheTintTakesEveryByteOverTwoHundredFiftyFiveAlphaIncluded) {

@@ -47,7 +47,7 @@ TEST_F(BallInformationViewTest, OpensOnTheTemplateAsItStandsAndClosesAgain) {
   Turret().小球个数 = 4;
   Open();
   ASSERT_TRUE(panel->ActiveSelf());
-  EXPECT_TRUE(BallInformationView::Instance == &View());
+  EXPECT_TRUE(BallInformationView::Instance() == &View());
   EXPECT_EQ(View().攻击力->text, "300");
   EXPECT_EQ(View().速度->text, "20");
   EXPECT_EQ(View().持续时间->text, "12.7");

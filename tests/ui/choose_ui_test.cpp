@@ -298,7 +298,7 @@ TEST_F(ChooseUITest, AnOfferDrawnBeforeTheScreensFirstFrameIsKept) {
   go->AddComponent<ChooseUI>();
   go->SetActive(false);
   Turret().缓存等级 = 1;
-  ChooseUI::Instance->OpenChooseUI();
+  ChooseUI::Instance()->OpenChooseUI();
   ASSERT_TRUE(go->ActiveSelf());
   h.Step(30);
   EXPECT_TRUE(go->ActiveSelf()) << "the offer that spent the level stays up";

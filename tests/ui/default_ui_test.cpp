@@ -30,7 +30,7 @@ class DefaultUITest : public GameScreensTest {
     GameManager::Instance()->GameDefault();
     ASSERT_TRUE(Shown());
   }
-  bool Shown() { return DefaultUI::Instance && Defeat().GetGameObject().ActiveSelf(); }
+  bool Shown() { return DefaultUI::Instance() && Defeat().GetGameObject().ActiveSelf(); }
   std::string TextOf(const Handle<Text>& t) { return t ? t->text : "<none>"; }
 
   Handle<GameObject> startScreen;
@@ -108,7 +108,7 @@ TEST_F(DefaultUITest, GivingUpWithTheBestScoreKeepsItAndEndsTheGameBehindTheTran
   EXPECT_TRUE(startScreen->ActiveSelf());
   h.Step(1);
   EXPECT_EQ(GameManager::Instance()->GameSceneObject(), nullptr) << "the content went with the game";
-  EXPECT_FALSE(DefaultUI::Instance);
+  EXPECT_FALSE(DefaultUI::Instance());
   h.Step(40);
   EXPECT_NEAR(maskRect->GetTransform().LocalPosition().x, rest.x, 1e-3f) << "covered, then uncovered";
 }
@@ -129,8 +129,8 @@ TEST_F(DefaultUITest, GivingUpWithANewBestStoresItEndsTheGameAndThenDispatchesTh
                            ++seen.giveUps;
                            seen.best = Profile().最好成绩;
                            seen.state = GameManager::Instance()->GameState;
-                           seen.turret = static_cast<bool>(炮台::Instance);
-                           seen.spawner = static_cast<bool>(方块生成器::Instance);
+                           seen.turret = static_cast<bool>(炮台::Instance());
+                           seen.spawner = static_cast<bool>(方块生成器::Instance());
                          }));
   Defeated();
   Defeat().GiveUp();
@@ -181,7 +181,7 @@ TEST_F(DefaultUITest, GivingUpWithANewBestSubmitsItBeforeTheProfileIsSaved) {
 
 TEST_F(DefaultUITest, WithoutATransitionGivingUpHappensAtOnce) {
   StartGame();
-  Destroy(&转场UI::Instance->GetGameObject());
+  Destroy(&转场UI::Instance()->GetGameObject());
   h.Step(1);
   Defeated();
   Defeat().GiveUp();

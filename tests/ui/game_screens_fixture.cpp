@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/live_instance.h"
 #include "engine/serialize/serialize.h"
 #include "online/ads_manager.h"
 #include "online/ads_service.h"
@@ -56,7 +57,7 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
   backend->UserData = std::make_shared<UserData>();
   backend->UserData->语言枚举 = 语言枚举::English;
   backend->UserData->玩过 = true;
-  BackendManager::Instance = backend;
+  LiveInstance<BackendManager>::Hold(backend);
   // Whatever the game sends goes to an embedded backend in memory, never to the player's own database.
   transport = std::make_shared<RecordingTransport>(cv_test::MakeTestBackend());
   BackendClient::Use(transport).TitleId = "CHROMAVOLLEY";
@@ -77,7 +78,7 @@ GameScreensTest::GameScreensTest(uint64_t seed) : h(seed, 1.f / 60.f) {
 }
 
 GameScreensTest::~GameScreensTest() {
-  BackendManager::Instance.Reset();
+  LiveInstance<BackendManager>::Release(backend);
   Settings::Reset();
 }
 
@@ -86,12 +87,12 @@ void GameScreensTest::StartGame() {
   ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->GameSceneObject() != nullptr; }, 400));
   // Past the choice screen's first reopening, 0.1 s after it hid itself.
   h.Step(10);
-  ASSERT_TRUE(炮台::Instance);
-  ASSERT_TRUE(方块生成器::Instance);
-  ASSERT_TRUE(ChooseUI::Instance);
-  ASSERT_TRUE(ItemList::Instance);
-  ASSERT_TRUE(TipsUI::Instance);
-  ASSERT_TRUE(DefaultUI::Instance);
+  ASSERT_TRUE(炮台::Instance());
+  ASSERT_TRUE(方块生成器::Instance());
+  ASSERT_TRUE(ChooseUI::Instance());
+  ASSERT_TRUE(ItemList::Instance());
+  ASSERT_TRUE(TipsUI::Instance());
+  ASSERT_TRUE(DefaultUI::Instance());
 }
 
 GameObject* GameScreensTest::InScene(const std::string& name) const {

@@ -15,11 +15,11 @@
 #include "core/event_manager.h"
 #include "core/language_manager.h"
 #include "engine/assets/assets.h"
-#include "engine/ui/event_system.h"
-#include "engine/loop/harness.h"
-#include "engine/base/log.h"
 #include "engine/assets/prefab.h"
+#include "engine/base/log.h"
+#include "engine/loop/harness.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
@@ -88,13 +88,13 @@ class GameScreensTest : public ::testing::Test {
     return h.StepUntil(pred, maxFrames);
   }
 
-  炮台& Turret() { return *炮台::Instance; }
-  方块生成器& Spawner() { return *方块生成器::Instance; }
-  ChooseUI& Choose() { return *ChooseUI::Instance; }
-  ItemButton& Button(size_t i) { return *ChooseUI::Instance->ItemButtons.at(i); }
-  ItemList& Strip() { return *ItemList::Instance; }
-  TipsUI& Tips() { return *TipsUI::Instance; }
-  DefaultUI& Defeat() { return *DefaultUI::Instance; }
+  炮台& Turret() { return *炮台::Instance(); }
+  方块生成器& Spawner() { return *方块生成器::Instance(); }
+  ChooseUI& Choose() { return *ChooseUI::Instance(); }
+  ItemButton& Button(size_t i) { return *ChooseUI::Instance()->ItemButtons.at(i); }
+  ItemList& Strip() { return *ItemList::Instance(); }
+  TipsUI& Tips() { return *TipsUI::Instance(); }
+  DefaultUI& Defeat() { return *DefaultUI::Instance(); }
   UserData& Profile() { return *backend->UserData; }
   /// The first object of the game-scene content with the name, active or not.
   GameObject* InScene(const std::string& name) const;

@@ -9,11 +9,11 @@
 
 #include "engine/assets/assets.h"
 #include "engine/loop/engine.h"
-#include "engine/ui/event_system.h"
-#include "engine/render/screenshot.h"
 #include "engine/loop/time.h"
-#include "engine/ui/ui.h"
 #include "engine/platform/window.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 #include "ui/custom_button.h"
 #include "ui/start_ui.h"
 
@@ -60,7 +60,7 @@ TEST(UiWindow, TheGameStartsOnTheLanguageChoiceAndChoosingEnglishChangesThePictu
   // As the program does: the start-up hook loads the entry content, which logs in and loads the rest.
   engine.Boot();
   auto languagePanelShown = [] {
-    StartUI* start = StartUI::Instance.Get();
+    StartUI* start = StartUI::Instance();
     return start && start->语言UI && start->语言UI->ActiveInHierarchy();
   };
   for (int i = 0; i < 200000 && !languagePanelShown(); ++i) engine.RunFrame();
@@ -73,7 +73,7 @@ TEST(UiWindow, TheGameStartsOnTheLanguageChoiceAndChoosingEnglishChangesThePictu
   engine.Run(1);
 
   // The buttons come in the enumeration's order: 中文, English, 한국어, 日本語, Русский, Français, Español.
-  Transform& panel = StartUI::Instance->语言UI->GetTransform();
+  Transform& panel = StartUI::Instance()->语言UI->GetTransform();
   std::vector<RectTransform*> buttons;
   for (Transform* child : panel.Children()) {
     GameObject& go = child->GetGameObject();

@@ -175,7 +175,7 @@ TEST_F(BonusPanelTest, APanelHiddenWithoutATurretGivesItsBonusToTheNextTurretTha
   Destroy(&turret->GetGameObject());
   h.Step(1);
   EXPECT_EQ(MakeTurret()->小球属性.攻击力, 3) << "taken once";
-  Destroy(&炮台::Instance->GetGameObject());
+  Destroy(&炮台::Instance()->GetGameObject());
   h.Step(1);
   // A turret that is gone counts as none.
   Show();

@@ -58,7 +58,7 @@ TEST_F(StartScreenTest, ANewPlayerBootsThroughTheLoadingScreenToTheLanguagePanel
   EXPECT_FALSE(InMain("StartCanvas/StartUI/语言UI/LanguageButton").ActiveSelf())
       << "the template stays hidden";
   EXPECT_EQ(Camera::Main()->orthographicSize, 8.f);
-  EXPECT_EQ(MainManager::Instance.Get(), InMain("").GetComponent<MainManager>());
+  EXPECT_EQ(MainManager::Instance(), InMain("").GetComponent<MainManager>());
   EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
 }
 
@@ -132,22 +132,22 @@ TEST_F(StartScreenTest, StartingAGameCoversTheViewAndTheTurretUncoversItWithTheB
   backend->UserData->语言枚举 = 语言枚举::English;
   backend->UserData->初始加成 = std::vector<int32_t>{2, 1, 0};
   BootToMain();
-  RectTransform* mask = 转场UI::Instance->Mask.Get();
+  RectTransform* mask = 转场UI::Instance()->Mask.Get();
   const float rest = mask->GetTransform().LocalPosition().x;
   GameObject& start = InMain("StartCanvas/StartUI/开始UI/StartButton");
   Press(start);
   Press(start);  // during the covering slide: ignored
   EXPECT_TRUE(Shown("PanelCanvas/BonusPanel"));
-  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
-  EXPECT_FALSE(StartUI::Instance->GetGameObject().ActiveSelf());
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance()); }, 600));
+  EXPECT_FALSE(StartUI::Instance()->GetGameObject().ActiveSelf());
   h.Step(30);
   EXPECT_FLOAT_EQ(mask->GetTransform().LocalPosition().x, rest) << "uncovered";
   // The bonus reaches this game when the panel is closed over the running game.
-  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 3);
+  EXPECT_EQ(炮台::Instance()->小球属性.攻击力, 3);
   Press(InMain("PanelCanvas/BonusPanel/Close"));
   EXPECT_FALSE(Shown("PanelCanvas/BonusPanel"));
-  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
-  EXPECT_EQ(炮台::Instance->小球属性.速度, 11);
+  EXPECT_EQ(炮台::Instance()->小球属性.攻击力, 5);
+  EXPECT_EQ(炮台::Instance()->小球属性.速度, 11);
   size_t games = 0;
   for (Transform* t : h.GetScene().Roots()) games += t->GetGameObject().Name() == "GameScene";
   EXPECT_EQ(games, 1u);
@@ -160,10 +160,10 @@ TEST_F(StartScreenTest, OnTheFirstGameTheBonusPanelComesFirstAndTheTipsAfterIt) 
   ASSERT_FALSE(backend->UserData->玩过);
   BootToMain();
   Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
-  ASSERT_TRUE(h.StepUntil([] { return bool(TipsUI::Instance); }, 600));
+  ASSERT_TRUE(h.StepUntil([] { return bool(TipsUI::Instance()); }, 600));
   h.Step(30);
   GameObject& bonus = InMain("PanelCanvas/BonusPanel");
-  GameObject& tips = TipsUI::Instance->GetGameObject();
+  GameObject& tips = TipsUI::Instance()->GetGameObject();
   ASSERT_TRUE(bonus.ActiveInHierarchy());
   ASSERT_TRUE(tips.ActiveInHierarchy()) << "a first game keeps its tips";
 
@@ -191,12 +191,12 @@ TEST_F(StartScreenTest, ABonusPanelClosedRightAfterTheStartPressReachesTheGameIt
   // Closed during the covering slide, long before the game's content has loaded.
   Press(InMain("PanelCanvas/BonusPanel/Close"));
   ASSERT_FALSE(Shown("PanelCanvas/BonusPanel"));
-  ASSERT_FALSE(炮台::Instance);
-  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
-  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
-  EXPECT_EQ(炮台::Instance->小球属性.速度, 11);
-  EXPECT_FLOAT_EQ(炮台::Instance->小球属性.持续时间, 23.f);
-  EXPECT_EQ(炮台::Instance->AllDamage, 5);
+  ASSERT_FALSE(炮台::Instance());
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance()); }, 600));
+  EXPECT_EQ(炮台::Instance()->小球属性.攻击力, 5);
+  EXPECT_EQ(炮台::Instance()->小球属性.速度, 11);
+  EXPECT_FLOAT_EQ(炮台::Instance()->小球属性.持续时间, 23.f);
+  EXPECT_EQ(炮台::Instance()->AllDamage, 5);
 }
 
 TEST_F(StartScreenTest, ABonusPanelOpenedAndClosedOnTheStartScreenAddsItsBonusOnceToTheNextGame) {
@@ -207,8 +207,8 @@ TEST_F(StartScreenTest, ABonusPanelOpenedAndClosedOnTheStartScreenAddsItsBonusOn
   Press(InMain("PanelCanvas/BonusPanel/Close"));
   Press(InMain("StartCanvas/StartUI/开始UI/StartButton"));
   Press(InMain("PanelCanvas/BonusPanel/Close"));
-  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance); }, 600));
-  EXPECT_EQ(炮台::Instance->小球属性.攻击力, 5);
+  ASSERT_TRUE(h.StepUntil([] { return bool(炮台::Instance()); }, 600));
+  EXPECT_EQ(炮台::Instance()->小球属性.攻击力, 5);
 }
 
 TEST_F(StartScreenTest, TheBonusButtonsOfThePanelMoveThePointsOfTheProfile) {

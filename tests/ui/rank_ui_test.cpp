@@ -182,7 +182,7 @@ TEST_F(RankTest, TheFirstRefreshGoesOutAsTheScreenWakesAndTheNextFiveMinutesOfFr
   ASSERT_TRUE(h.StepUntil([&] { return spy->sent["GetLeaderboard"] == 2; }, 1000));
   EXPECT_NEAR(Time::TimeSinceStart() - woke, 300.0, 0.5);
   EXPECT_EQ(spy->sent["GetLeaderboardAroundPlayer"], 2);
-  EXPECT_EQ(RankUI::Instance.Get(), screen);
+  EXPECT_EQ(RankUI::Instance(), screen);
 }
 
 TEST_F(RankTest, RowsShowRankNameScoreAndTheUnclampedColourOfEachPlayer) {
@@ -357,7 +357,7 @@ TEST_F(RankTest, OnceTheScreenIsGoneNoReadIsSentAndLateRepliesChangeNothing) {
   // The component goes; its rows stay in the scene, so a late reply would still find them.
   Destroy(screen);
   h.Step(1);
-  EXPECT_FALSE(RankUI::Instance);
+  EXPECT_FALSE(RankUI::Instance());
   spy->held[0]();
   h.Step(2);
   EXPECT_FALSE(Row(0).shown);

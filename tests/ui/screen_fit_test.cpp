@@ -57,18 +57,18 @@ class ScreenFit : public ::testing::Test {
 
   void SetLanguage(语言枚举 language) {
     this->language = language;
-    MainManager::Instance->SetLanguage(language);
+    MainManager::Instance()->SetLanguage(language);
     h.Step(1);
   }
   void FillLeaderboard() {
     bool seeded = false;
     ScreenPreview::SeedLeaderboard(transport, [&] { seeded = true; });
     ASSERT_TRUE(h.StepUntil([&] { return seeded; }, 600));
-    RankUI::Instance->Refresh排行榜();
+    RankUI::Instance()->Refresh排行榜();
     ASSERT_TRUE(h.StepUntil([] { return ScreenPreview::LeaderboardFilled(); }, 600));
   }
   void StartGame() {
-    StartUI::Instance->StartGame();
+    StartUI::Instance()->StartGame();
     ASSERT_TRUE(h.StepUntil([] { return ScreenPreview::GameReady(); }, 1200));
     h.Step(45);
   }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "engine/loop/harness.h"
-#include "engine/scene/scene.h"
 #include "engine/loop/time.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "test_names.h"
 
@@ -120,10 +120,10 @@ TEST_F(TransitionTest, WithoutAMaskTheCallbackRunsAtOnceAfterOneErrorLine) {
 }
 
 TEST_F(TransitionTest, TheInstanceLivesFromTheWakeToTheDestruction) {
-  EXPECT_EQ(转场UI::Instance.Get(), transition);
+  EXPECT_EQ(转场UI::Instance(), transition);
   Destroy(&transition->GetGameObject());
   h.Step(1);
-  EXPECT_FALSE(转场UI::Instance);
+  EXPECT_FALSE(转场UI::Instance());
 }
 
 // The slide is one canvas width in canvas units, which is the screen width in pixels only on a 1080-wide

@@ -76,13 +76,11 @@ TEST_F(ButtonTest, ACloneRunsTheListenerAddedInCodeAndTheAuthoredOnes) {
     int calls = 0;
     void Hit() { ++calls; }
   };
-  static bool registered = RegisterComponentType<Target>("WidgetsTestTarget", [](FieldList<Target>& f) {
-    f.Method("Hit", &Target::Hit);
-  });
+  static bool registered = RegisterComponentType<Target>(
+      "WidgetsTestTarget", [](FieldList<Target>& f) { f.Method("Hit", &Target::Hit); });
   ASSERT_TRUE(registered);
   GameObject* root = PrefabReader::Build(
-      h.GetScene(),
-      Json::parse(R"({"id": "t", "components": [{"$type": "WidgetsTestTarget"},
+      h.GetScene(), Json::parse(R"({"id": "t", "components": [{"$type": "WidgetsTestTarget"},
                     {"$type": "CustomButton", "ClickEvent": [{"target": {"ref": "t"}, "method": "Hit"}]}]})"),
       nullptr);
   GameObject* copy = Instantiate(*root);
@@ -102,7 +100,8 @@ class LabelTest : public ::testing::Test {
     backend = services->AddComponent<BackendManager>();
     backend->UserData = std::make_shared<UserData>();
     auto table = std::make_shared<LanguageData>();
-    table->Languages["开始"] = {{语言枚举::中文, "开始"}, {语言枚举::English, "Start"}, {语言枚举::日本語, "スタート"}};
+    table->Languages["开始"] = {
+        {语言枚举::中文, "开始"}, {语言枚举::English, "Start"}, {语言枚举::日本語, "スタート"}};
     Scene::WakeBatch batch(h.GetScene());
     services->AddComponent<LanguageManager>()->LanguageData = table;
     services->AddComponent<MainManager>();
@@ -127,7 +126,7 @@ TEST_F(LabelTest, LabelsFollowEveryLanguageChangeAlsoWhileHidden) {
   EXPECT_EQ(missing->text, "noText");
 
   shown->GetGameObject().SetActive(false);
-  MainManager::Instance->SetLanguage(语言枚举::日本語);
+  MainManager::Instance()->SetLanguage(语言枚举::日本語);
   EXPECT_EQ(shown->text, "スタート");
 }
 
@@ -137,7 +136,7 @@ TEST_F(LabelTest, ALabelThatNeverWokeIsNotCalledAndOneDestroyedIsNotEither) {
   h.Step(1);
   Destroy(&doomed->GetGameObject());
   h.Step(1);
-  MainManager::Instance->SetLanguage(语言枚举::English);
+  MainManager::Instance()->SetLanguage(语言枚举::English);
   EXPECT_EQ(never->text, "");
   never->GetGameObject().SetActive(true);
   h.Step(1);

@@ -56,6 +56,8 @@ class UniformGrid {
   static constexpr uint32_t kNil = 0xFFFFFFFFu;
   // Cells padded this far beyond the sweep's radius cover the rounding of turned bounds and of the sweep.
   static constexpr double kPad = 1e-3;
+  // Sweeps whose padded box covers at most this many cells visit those cells directly.
+  static constexpr int64_t kDirectCells = 6;
 
   struct CellRange {
     int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // global cells, inclusive
@@ -98,6 +100,36 @@ void UniformGrid::Sweep(Vec2 origin, Vec2 direction, float radius, float maxDist
   };
   for (size_t i = 0; i < oversize_.size(); ++i) offer(oversize_[i]);
   if (w_ == 0) return;
+  const double cs = cellSize_, invCs = 1 / cs;
+
+  // A short sweep (a ball's frame step) covers a few cells: visiting every cell of its padded swept box is
+  // cheaper than marching, and takes in every cell the march would, so the nearest hit is the same.
+  if (std::isfinite(limit)) {
+    const double ox = origin.x, oy = origin.y;
+    const double ex = ox + double(direction.x) * double(limit), ey = oy + double(direction.y) * double(limit);
+    const double pad =
+        double(radius) + kPad + 1e-6 * std::max({std::fabs(ox), std::fabs(oy), windowMagnitude_});
+    const double x0 = double(gx0_) * cs, y0 = double(gy0_) * cs;
+    const double loX = (std::min(ox, ex) - pad - x0) * invCs, hiX = (std::max(ox, ex) + pad - x0) * invCs;
+    const double loY = (std::min(oy, ey) - pad - y0) * invCs, hiY = (std::max(oy, ey) + pad - y0) * invCs;
+    if (hiX < 0 || loX > double(w_) || hiY < 0 || loY > double(h_)) return;
+    auto clampCell = [](double v, int32_t count) {
+      if (!(v > 0)) return int32_t(0);
+      if (v >= double(count - 1)) return count - 1;
+      return int32_t(v);
+    };
+    const int32_t cx0 = clampCell(loX, w_), cx1 = clampCell(hiX, w_);
+    const int32_t cy0 = clampCell(loY, h_), cy1 = clampCell(hiY, h_);
+    if (int64_t(cx1 - cx0 + 1) * int64_t(cy1 - cy0 + 1) <= kDirectCells) {
+      for (int32_t y = cy0; y <= cy1; ++y) {
+        for (int32_t x = cx0; x <= cx1; ++x) {
+          for (uint32_t e = heads_[size_t(y) * size_t(w_) + size_t(x)]; e != kNil; e = entries_[e].next)
+            offer(entries_[e].item);
+        }
+      }
+      return;
+    }
+  }
 
   // March cell columns across the axis the sweep moves along most, so |db / da| <= 1 and da != 0. Column
   // borders are reckoned in double; the pad covers the float rounding of bounds and contacts.
@@ -105,7 +137,6 @@ void UniformGrid::Sweep(Vec2 origin, Vec2 direction, float radius, float maxDist
   const double oa = alongX ? origin.x : origin.y, ob = alongX ? origin.y : origin.x;
   const double da = alongX ? direction.x : direction.y, db = alongX ? direction.y : direction.x;
   const int32_t columns = alongX ? w_ : h_, rows = alongX ? h_ : w_;
-  const double cs = cellSize_;
   const double a0 = double(alongX ? gx0_ : gy0_) * cs, b0 = double(alongX ? gy0_ : gx0_) * cs;
   const double scale = std::max({std::fabs(oa), std::fabs(ob), windowMagnitude_});
   const double pad = double(radius) + kPad + 1e-6 * scale;
@@ -115,7 +146,7 @@ void UniformGrid::Sweep(Vec2 origin, Vec2 direction, float radius, float maxDist
     return int32_t(v);
   };
 
-  const double invDa = 1 / da, invCs = 1 / cs;
+  const double invDa = 1 / da;
   const double aEnd = oa + da * double(limit);
   const double aLo = std::min(oa, aEnd) - pad, aHi = std::max(oa, aEnd) + pad;
   if (aHi < a0 || aLo > a0 + double(columns) * cs) return;

@@ -1,5 +1,6 @@
 #include "engine/scene/game_object.h"
 
+#include "base/scratch.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -20,21 +21,25 @@ uint64_t g_layerEpoch = 0;
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  ++g_layerEpoch;
+  // Only objects with a component that follows them (every collider does) concern the physics world; a
+  // ball going to the pool's layer does not make every later cast look at every collider again.
+  if (transform_->watchers_ > 0) ++g_layerEpoch;
 }
 
-uint64_t GameObject::LayerEpoch() { return g_layerEpoch; }
+uint64_t GameObject::LayerEpoch() {
+  return g_layerEpoch;
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  std::vector<GameObject*> flipped;
-  RefreshActive(flipped);
-  if (flipped.empty()) return;
+  Scratch<GameObject*> flipped;
+  RefreshActive(*flipped);
+  if (flipped->empty()) return;
   if (activeInHierarchy_) {
-    scene_->Activated(flipped);
+    scene_->Activated(*flipped);
   } else {
-    scene_->Deactivated(flipped);
+    scene_->Deactivated(*flipped);
   }
 }
 
@@ -52,7 +57,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
   scene_->Register(raw);
-  if (raw->watchesTransform_) ++watchers_;
+  if (raw->watchesTransform_) ++transform_->watchers_;
   return raw;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/guard.h"
+#include "base/scratch.h"
 
 namespace engine {
 
@@ -36,8 +37,12 @@ Scene& Scene::Active() {
   return *g_active;
 }
 
-bool Scene::HasActive() { return g_active != nullptr; }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
+bool Scene::HasActive() {
+  return g_active != nullptr;
+}
+void Scene::SetActive(Scene* scene) {
+  g_active = scene;
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
@@ -53,6 +58,7 @@ void Scene::Register(Component* c) {
   c->creationIndex_ = nextCreationIndex_++;
   c->sceneSlot_ = components_.size();
   components_.push_back(c);
+  skipUpdate_.push_back(0);
   if (!runsLifecycle_) return;
   if (batchDepth_ > 0) {
     batched_.emplace_back(c);
@@ -82,14 +88,15 @@ void Scene::QueueStart(Component* c) {
 
 void Scene::Activated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  std::vector<Handle<Component>> todo;
+  Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
+    // The transform, an object's first component and its only one of that kind, is never enabled.
+    const Component* transform = &go->GetTransform();
     for (const auto& c : go->Components()) {
-      if (dynamic_cast<Transform*>(c.get())) continue;
-      todo.emplace_back(c.get());
+      if (c.get() != transform) todo->emplace_back(c.get());
     }
   }
-  for (auto& h : todo) {
+  for (auto& h : *todo) {
     Component* c = h.Get();
     if (!c || !c->GetGameObject().ActiveInHierarchy()) continue;
     if (batchDepth_ > 0 && !c->awoken_) continue;  // the batch wakes it
@@ -99,11 +106,14 @@ void Scene::Activated(const std::vector<GameObject*>& objects) {
 
 void Scene::Deactivated(const std::vector<GameObject*>& objects) {
   if (!runsLifecycle_) return;
-  std::vector<Handle<Component>> todo;
+  Scratch<Handle<Component>> todo;
   for (GameObject* go : objects) {
-    for (const auto& c : go->Components()) todo.emplace_back(c.get());
+    const Component* transform = &go->GetTransform();
+    for (const auto& c : go->Components()) {
+      if (c.get() != transform) todo->emplace_back(c.get());
+    }
   }
-  for (auto& h : todo) {
+  for (auto& h : *todo) {
     Component* c = h.Get();
     if (!c || !c->enabled_ || c->GetGameObject().ActiveInHierarchy()) continue;
     c->enabled_ = false;
@@ -111,7 +121,9 @@ void Scene::Deactivated(const std::vector<GameObject*>& objects) {
   }
 }
 
-Scene::WakeBatch::WakeBatch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::WakeBatch::WakeBatch(Scene& scene) : scene_(scene) {
+  ++scene_.batchDepth_;
+}
 
 Scene::WakeBatch::~WakeBatch() {
   if (--scene_.batchDepth_ > 0) return;
@@ -148,9 +160,11 @@ void Scene::RunUpdatePhase() {
   // Components added during the pass have not started, so the pass covers those that existed before it.
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (skipUpdate_[i]) continue;
     Component* c = components_[i];
     if (!c || !c->started_ || !c->GetGameObject().ActiveInHierarchy()) continue;
     Guarded([c] { return Where("Update", c); }, [c] { c->Update(); });
+    if (c->updateIsEmpty_) skipUpdate_[i] = 1;
   }
 }
 
@@ -219,8 +233,9 @@ void Scene::TearDownComponent(Component* c) {
   }
   if (!c->IsAlive()) return;
   GameObject& go = c->GetGameObject();
-  if (c->watchesTransform_) --go.watchers_;
+  if (c->watchesTransform_) --go.GetTransform().watchers_;
   components_[c->sceneSlot_] = nullptr;
+  skipUpdate_[c->sceneSlot_] = 1;
   needsCompaction_ = true;
   c->Kill();
   std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -237,7 +252,10 @@ void Scene::Free(GameObject* object) {
   CollectSubtree(object, subtree);
   for (GameObject* go : subtree) {
     for (const auto& c : go->Components()) {
-      if (!dynamic_cast<Transform*>(c.get())) components_[c->sceneSlot_] = nullptr;
+      if (!dynamic_cast<Transform*>(c.get())) {
+        components_[c->sceneSlot_] = nullptr;
+        skipUpdate_[c->sceneSlot_] = 1;
+      }
       c->Kill();
     }
     go->Kill();
@@ -255,17 +273,21 @@ void Scene::Free(GameObject* object) {
   }
 }
 
-void Scene::RemoveRoot(Transform* t) { std::erase(roots_, t); }
+void Scene::RemoveRoot(Transform* t) {
+  std::erase(roots_, t);
+}
 
 void Scene::Compact() {
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
     if (Component* c = components_[r]) {
       c->sceneSlot_ = w;
+      skipUpdate_[w] = skipUpdate_[r];
       components_[w++] = c;
     }
   }
   components_.resize(w);
+  skipUpdate_.resize(w);
   needsCompaction_ = false;
 }
 

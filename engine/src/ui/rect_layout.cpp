@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/scratch.h"
 #include "engine/loop/time.h"
 #include "engine/scene/transform.h"
 
@@ -173,13 +174,13 @@ UiFrame RectLayout::ChildFrame(const UiFrame& parentFrame, const GameObject& par
 std::optional<UiFrame> RectLayout::FrameOf(const GameObject& object) {
   Canvas* canvas = RootCanvas(object);
   if (!canvas) return std::nullopt;
-  std::vector<const GameObject*> chain;
+  Scratch<const GameObject*> chain;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    chain.push_back(&t->GetGameObject());
+    chain->push_back(&t->GetGameObject());
     if (&t->GetGameObject() == &canvas->GetGameObject()) break;
   }
   UiFrame f = CanvasFrame(*canvas, Screen::Width(), Screen::Height());
-  for (size_t i = chain.size() - 1; i > 0; --i) f = ChildFrame(f, *chain[i], *chain[i - 1]);
+  for (size_t i = chain->size() - 1; i > 0; --i) f = ChildFrame(f, *(*chain)[i], *(*chain)[i - 1]);
   return f;
 }
 

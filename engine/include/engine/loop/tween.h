@@ -2,9 +2,9 @@
 //
 // A tween takes its start value when it is made. It advances at the tween step of every frame from the one it
 // was made in (tweens made inside a tween's completion start on the next frame), on scaled time unless set
-// unscaled. On reaching its duration it sets the end value exactly, leaves the list, then runs its completion,
-// which may start further tweens. Kill stops the tweens of a target where they are, without completing them.
-// A tween whose target is gone stops silently.
+// unscaled. On reaching its duration it sets the end value exactly, leaves the list, then runs its
+// completion, which may start further tweens. Kill stops the tweens of a target where they are, without
+// completing them. A tween whose target is gone stops silently.
 #pragma once
 
 #include <functional>
@@ -32,6 +32,10 @@ class Tween {
   /// Makes the end value relative to the start value.
   Tween& SetRelative(bool relative = true);
   Tween& OnComplete(std::function<void()> fn);
+  /// On completion (after OnComplete's function), a scale tween of the same transform to `to` over
+  /// `duration` starts, with the default ease and this tween's time scale, if the transform still lives:
+  /// what starting it from OnComplete does, without a function to keep. For scale tweens.
+  Tween& ThenScale(Vec3 to, float duration);
   bool IsActive() const;
   void Kill();
 
@@ -39,34 +43,53 @@ class Tween {
 
  private:
   friend class Tweens;
-  explicit Tween(std::shared_ptr<State> s) : state_(std::move(s)) {}
-  std::shared_ptr<State> state_;
+  Tween(uint64_t tweens, uint32_t slot, uint32_t generation)
+      : tweens_(tweens), slot_(slot), generation_(generation) {}
+  // The state while the tween is listed; nullptr once it has finished, or without its engine.
+  State* Find() const;
+  uint64_t tweens_ = 0;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
 };
 
 class Tweens {
  public:
   /// Tweens the local scale.
   static Tween Scale(Transform& t, Vec3 to, float duration);
-  static Tween Scale(Transform& t, float uniform, float duration) { return Scale(t, {uniform, uniform, uniform}, duration); }
+  static Tween Scale(Transform& t, float uniform, float duration) {
+    return Scale(t, {uniform, uniform, uniform}, duration);
+  }
   /// Tweens the local position.
   static Tween LocalMove(Transform& t, Vec3 to, float duration);
   /// Tweens the local y position only.
   static Tween LocalMoveY(Transform& t, float y, float duration);
   /// Tweens a float that lives inside owner (an image's fill amount, say); killed by the key.
   static Tween Float(const Object& owner, const void* key, float* value, float to, float duration);
-  /// Stops every tween of the target (a transform, or the key of a float tween) without completing it.
+  /// Stops every tween of the target (a transform, or the key of a float tween) without completing them.
   static int Kill(const void* target);
   static size_t Count();
 
   // The engine's side.
-  void Advance(float deltaTime, float unscaledDeltaTime);
+  Tweens();
   ~Tweens();
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+  void Advance(float deltaTime, float unscaledDeltaTime);
 
  private:
-  static Tween Add(std::shared_ptr<Tween::State> s);
-  std::vector<std::shared_ptr<Tween::State>> tweens_;
+  friend class Tween;
+  // States live in reused slots, listed in creation order: a hit's squash makes no allocation once the slots
+  // have grown to the game's need.
+  static Tween Add(Tween::State&& s);
+  void Free(uint32_t slot);
+
+  uint64_t id_;
+  std::vector<Tween::State> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> order_;
+  std::vector<uint32_t> added_;
+  std::vector<uint32_t> completed_;
   bool advancing_ = false;
-  std::vector<std::shared_ptr<Tween::State>> added_;
 };
 
 }  // namespace engine

@@ -13,8 +13,8 @@
 //   OnDestroy  at the end of the frame in which the object (or the component) was destroyed, if it woke.
 //
 // Order inside a phase: creation order of the components (stable). Activation, deactivation and destruction
-// walk a hierarchy in pre-order (parent before children), components in the order they were added; destruction
-// first disables the whole subtree, then destroys it.
+// walk a hierarchy in pre-order (parent before children), components in the order they were added;
+// destruction first disables the whole subtree, then destroys it.
 //
 // A failure (exception) escaping any of these calls ends that call only: it goes to the error log as one line
 // and the frame goes on.
@@ -51,7 +51,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  /// The base does nothing, and the update phase stops calling a component that does not override it.
+  virtual void Update() { updateIsEmpty_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// Called when the world placement of the component's object (or an ancestor) changes, for components that
@@ -72,6 +73,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool watchesTransform_ = false;
+  bool updateIsEmpty_ = false;
 };
 
 }  // namespace engine

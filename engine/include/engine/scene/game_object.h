@@ -30,7 +30,8 @@ class GameObject final : public Object {
 
   int Layer() const { return layer_; }
   void SetLayer(int layer);
-  /// Rises whenever any object changes layer (the physics world follows layers with it).
+  /// Rises whenever an object with a component that follows its placement (every collider) changes layer;
+  /// the physics world follows layers with it.
   static uint64_t LayerEpoch();
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -102,7 +103,8 @@ class GameObject final : public Object {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (Transform* child : transform_->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
+    for (Transform* child : transform_->Children())
+      child->GetGameObject().CollectInChildren(out, includeInactive);
   }
   // Recomputes the cached hierarchy flag of this subtree; appends the objects whose flag flipped.
   void RefreshActive(std::vector<GameObject*>& flipped);
@@ -117,7 +119,6 @@ class GameObject final : public Object {
   size_t sceneSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  int watchers_ = 0;  // components that follow transform changes
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The scene: owns every scene object, runs the lifecycle phases and carries out destruction at frame end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order; null where removed until the next compaction
+  // Beside components_: 1 where the update phase has nothing to call (removed, or no Update of its own), so
+  // the pass need not touch the component.
+  std::vector<uint8_t> skipUpdate_;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;
   std::vector<Handle<Component>> batched_;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 
@@ -51,6 +51,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Component;
 
   struct Affine {
     float m[3][3];  // linear part, column vectors scaled
@@ -63,15 +64,29 @@ class Transform final : public Component {
   void MarkDirty();
   void Refresh() const;
   const Affine& World() const;
+  // The inverse of World(), kept until the placement changes.
+  const Affine& WorldInverse() const;
+  void LocalLinearChanged();
 
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  int watchers_ = 0;  // components of the object that follow its placement
 
+  // Most objects are neither turned nor scaled: their world placement is the parent's shifted, without
+  // matrix products or quaternions.
+  bool localLinearIdentity_ = true;
+  mutable bool localLinearDirty_ = false;
+  mutable float localLinear_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  // A child refreshed since this transform last marked its children: only then is there a child to mark.
+  mutable bool anyChildClean_ = false;
+  mutable bool worldLinearIdentity_ = true;
   mutable Affine world_{};
+  mutable Affine worldInverse_{};
   mutable Quat worldRotation_{};
   mutable Vec3 lossyScale_{1, 1, 1};
 };

@@ -153,12 +153,6 @@ class FieldList {
     info_.stringMethods.emplace_back(
         name, [method](void* obj, const std::string& value) { (static_cast<T*>(obj)->*method)(value); });
   }
-  /// The chained form f("a", &T::a)("b", &T::b), the same as Field; kept until the last chains are rewritten.
-  template <class M, class C>
-  FieldList& operator()(const char* name, M C::*member) {
-    Field(name, member);
-    return *this;
-  }
 
  private:
   TypeInfo& info_;
