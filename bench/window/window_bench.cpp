@@ -1,5 +1,6 @@
 // Window benchmark: drawing the game in a real window and starting it, each compared with a bare SDL window
-// in the same run. Run it under a display (bench/window_bench.sh starts a virtual one).
+// in the same run, with each of the window's renderers (the setting "window.renderer": SDL's software
+// renderer and the accelerated one). Run it under a display (bench/window_bench.sh starts a virtual one).
 //
 // Every measurement runs in a child process of its own (this program again, with --child), so that each one
 // starts cold, its CPU time is its own, and the repetitions interleave:
@@ -7,9 +8,11 @@
 //   balls N         the game itself (its own main, content, pool and ball prefab), a game started, N balls in
 //                   flight from the turret, frames as fast as it can;
 //   normal          the game with five rows of blocks and 30 balls in flight, paced at its 60 frames a
-//   second; startup-bare    an SDL window and renderer like the game's, up to its first presented frame;
+//                   second;
+//   startup-bare    an SDL window and renderer like the game's, up to its first presented frame;
 //   startup-game    the game, up to the first presented frame showing the start screen (the loading screen
-//                   hidden); with --headless the same frame without a window.
+//                   hidden); with --headless the same frame without a window; with --trace every step of
+//                   the start-up on the way.
 #include <SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,6 +42,7 @@
 #include "gameplay/block_spawner.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/turret.h"
+#include "online/backend_manager.h"
 #include "ui/load_ui.h"
 #include "ui/start_ui.h"
 #include "ui/tips_ui.h"
@@ -76,16 +80,29 @@ void Report(const std::string& line) {
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  double createMs = 0;  // making the renderer
 };
+
+// The renderer the children use: the game's setting "window.renderer", which the driver sets for each.
+bool SoftwareRenderer() {
+  const char* kind = std::getenv("CV_SETTING_window_renderer");
+  return !kind || std::strcmp(kind, "accelerated") != 0;
+}
 
 // The window and renderer the game's window platform makes.
 Window OpenBareWindow(int width, int height) {
   Window w;
+  const bool software = SoftwareRenderer();
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return w;
   w.window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  const double t0 = MonotonicSeconds();
   if (w.window)
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    w.renderer = SDL_CreateRenderer(
+        w.window, -1,
+        (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE);
+  w.createMs = (MonotonicSeconds() - t0) * 1000.0;
   return w;
 }
 
@@ -108,7 +125,7 @@ int BareFrames(int frames, int width, int height) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w.renderer, &info);
   Report("frames " + std::to_string(frames) + " wall " + std::to_string(wall) + " cpu " +
-         std::to_string(cpu) + " renderer " + info.name);
+         std::to_string(cpu) + " renderer " + info.name + " create " + std::to_string(w.createMs));
   SDL_DestroyRenderer(w.renderer);
   SDL_DestroyWindow(w.window);
   SDL_Quit();
@@ -135,6 +152,10 @@ bool StartScreenDrawn() {
 struct GameScript {
   enum class Step { WaitStartScreen, WaitTurret, Warm, Measure } step = Step::WaitStartScreen;
   bool reportStartup = false;
+  bool headless = false;
+  // Start-up with --trace: each change of what the start-up has reached, with its time and frame.
+  bool trace = false;
+  std::string reached;
   int balls = 0;
   int rows = 0;
   int targetFps = 0;
@@ -160,12 +181,45 @@ void SpawnBalls(炮台& turret, int count) {
   }
 }
 
+// The game's window (the only one) is shown: its renderer is made and it presents what is drawn.
+bool WindowShown() {
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+}
+
+// How far the start-up has come: the login's profile, the loading screen, the start screen.
+std::string StartupReached() {
+  std::string at = "booted";
+  BackendManager* backend = BackendManager::Instance.Get();
+  if (backend) at = "entry content, logging in";
+  if (backend && backend->UserData) at = "logged in";
+  if (engine::FindObjectOfType<LoadUI>()) at = "loading screen, main content loading";
+  if (StartUI::Instance) at = "main content made";
+  if (StartScreenDrawn()) at = "start screen";
+  if (WindowShown()) at += ", window shown";
+  return at;
+}
+
+void TraceStartup() {
+  GameScript& s = g_script;
+  std::string at = StartupReached();
+  if (at == s.reached) return;
+  s.reached = at;
+  std::string name = at;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  Report("mark" + std::to_string(engine::Engine::Current().FrameCount()) + "_" + name + " " +
+         std::to_string(MonotonicSeconds()));
+}
+
 void AfterFrame() {
   GameScript& s = g_script;
   engine::Engine& engine = engine::Engine::Current();
+  if (s.trace) TraceStartup();
   switch (s.step) {
     case GameScript::Step::WaitStartScreen:
       if (!StartScreenDrawn()) return;
+      // In a window the frame counts once the window shows what was drawn.
+      if (!s.headless && !WindowShown()) return;
       if (s.reportStartup) {
         Report("drawn " + std::to_string(MonotonicSeconds()) + " frame " +
                std::to_string(engine.FrameCount()));
@@ -238,12 +292,14 @@ struct Sample {
 };
 
 // Runs this program as a child and reads its report line; the time of the spawn goes in "spawned".
-std::optional<Sample> RunChild(const std::string& self, const std::vector<std::string>& args) {
+std::optional<Sample> RunChild(const std::string& self, const std::vector<std::string>& args,
+                               const std::string& renderer = "software") {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   double spawned = MonotonicSeconds();
   pid_t pid = fork();
   if (pid == 0) {
+    setenv("CV_SETTING_window_renderer", renderer.c_str(), 1);
     close(fds[0]);
     dup2(fds[1], kReportFd);
     if (fds[1] != kReportFd) close(fds[1]);
@@ -267,6 +323,7 @@ std::optional<Sample> RunChild(const std::string& self, const std::vector<std::s
   Sample s;
   std::istringstream in(text);
   for (std::string k, v; in >> k >> v;) s.fields[k] = v;
+  s.fields["spawned"] = std::to_string(spawned);
   if (s.fields.count("drawn")) s.fields["ms"] = std::to_string((s.Num("drawn") - spawned) * 1000.0);
   return s;
 }
@@ -294,12 +351,57 @@ double LoadAverage() {
 void Usage() {
   std::fprintf(stderr,
                "usage: cv_window_bench [--runs N] [--frames N] [--size WxH] [--only frames|startup]\n"
+               "                       [--renderer software|accelerated] [--trace]\n"
+               "  --renderer  only this renderer of the window (both by default)\n"
+               "  --trace     one start-up in a window and one headless, with the time of each step reached\n"
                "  runs under a display: bench/window_bench.sh starts a virtual one\n");
+}
+
+// Start-ups with every step they reach: the median time of each step over the runs, and its frame. The
+// runs of the renderers and of headless start-ups interleave, as in the measurements.
+void PrintTraces(const std::string& self, const std::string& size, const std::vector<std::string>& renderers,
+                 int runs) {
+  struct Trace {
+    std::string title, renderer;
+    std::vector<std::string> args;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::string> frames;
+  };
+  std::vector<Trace> traces;
+  for (const std::string& r : renderers)
+    traces.push_back({"in a window, " + r + " renderer", r, {"startup-game", size, "--trace"}, {}, {}});
+  traces.push_back({"headless", "software", {"startup-game", size, "--trace", "--headless"}, {}, {}});
+  for (int r = 0; r < runs; ++r) {
+    for (Trace& t : traces) {
+      auto s = RunChild(self, t.args, t.renderer);
+      if (!s) continue;
+      for (const auto& [k, v] : s->fields) {
+        if (k.rfind("mark", 0) != 0) continue;
+        const std::string name = k.substr(k.find('_') + 1);
+        t.times[name].push_back((std::atof(v.c_str()) - s->Num("spawned")) * 1000.0);
+        t.frames[name] = k.substr(4, k.find('_') - 4);
+      }
+      t.times["first drawn start screen"].push_back(s->Num("ms"));
+    }
+  }
+  for (Trace& t : traces) {
+    std::printf("\nstart-up %s, ms from the fork, medians of %d runs:\n", t.title.c_str(), runs);
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, v] : t.times) order.emplace_back(Median(v), name);
+    std::sort(order.begin(), order.end());
+    for (const auto& [ms, name] : order) {
+      std::string shown = name;
+      std::replace(shown.begin(), shown.end(), '_', ' ');
+      std::printf("  %7.1f  frame %-4s %s\n", ms, t.frames[name].c_str(), shown.c_str());
+    }
+  }
 }
 
 int Driver(int argc, char** argv) {
   int runs = 5, frames = 300;
   std::string size = "540x960", only;
+  std::vector<std::string> renderers{"software", "accelerated"};
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool has = i + 1 < argc;
@@ -311,6 +413,12 @@ int Driver(int argc, char** argv) {
       size = argv[++i];
     } else if (a == "--only" && has) {
       only = argv[++i];
+    } else if (a == "--renderer" && has) {
+      std::string r = argv[++i];
+      if (r != "software" && r != "accelerated") return Usage(), 2;
+      renderers = {r};
+    } else if (a == "--trace") {
+      trace = true;
     } else {
       Usage();
       return 2;
@@ -328,65 +436,87 @@ int Driver(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   // The first login makes the account; the measured runs are a returning player's.
   RunChild(self, {"startup-game", size});
+  if (trace) {
+    // Where the start-up's time goes: one run of each, every step the start-up reaches with its time.
+    PrintTraces(self, size, renderers, runs);
+    std::error_code ec;
+    std::filesystem::remove_all(db, ec);
+    return 0;
+  }
 
   struct Config {
     std::string name;
+    std::string renderer;
     std::vector<std::string> args;
   };
+  const std::vector<std::string> scenes{"bare window", "game, 0 balls", "game, 500 balls", "game, 2000 balls",
+                                        "normal scene at 60"};
   std::vector<Config> configs;
   std::string f = std::to_string(frames);
-  if (only.empty() || only == "frames") {
-    configs.push_back({"bare window", {"bare-frames", f, w, h}});
-    configs.push_back({"game, 0 balls", {"balls", "0", f, size}});
-    configs.push_back({"game, 500 balls", {"balls", "500", f, size}});
-    configs.push_back({"game, 2000 balls", {"balls", "2000", f, size}});
-    configs.push_back({"normal scene at 60", {"normal", f, size}});
+  for (const std::string& r : renderers) {
+    if (only.empty() || only == "frames") {
+      configs.push_back({"bare window", r, {"bare-frames", f, w, h}});
+      configs.push_back({"game, 0 balls", r, {"balls", "0", f, size}});
+      configs.push_back({"game, 500 balls", r, {"balls", "500", f, size}});
+      configs.push_back({"game, 2000 balls", r, {"balls", "2000", f, size}});
+      configs.push_back({"normal scene at 60", r, {"normal", f, size}});
+    }
+    if (only.empty() || only == "startup") {
+      configs.push_back({"start-up: bare window", r, {"startup-bare", w, h}});
+      configs.push_back({"start-up: game in a window", r, {"startup-game", size}});
+    }
   }
-  if (only.empty() || only == "startup") {
-    configs.push_back({"start-up: bare window", {"startup-bare", w, h}});
-    configs.push_back({"start-up: game in a window", {"startup-game", size}});
-    configs.push_back({"start-up: game headless", {"startup-game", size, "--headless"}});
-  }
+  if (only.empty() || only == "startup")
+    configs.push_back({"start-up: game headless", "software", {"startup-game", size, "--headless"}});
+  // Repetitions interleave every configuration, so that a busy spell of the machine spreads over all.
   std::map<std::string, std::vector<Sample>> results;
   for (int r = 0; r < runs; ++r) {
     for (const Config& c : configs) {
-      if (auto s = RunChild(self, c.args)) results[c.name].push_back(*s);
+      if (auto s = RunChild(self, c.args, c.renderer)) results[c.renderer + "/" + c.name].push_back(*s);
     }
   }
   double loadAfter = LoadAverage();
 
-  auto med = [&](const std::string& name, auto fn) {
+  auto med = [&](const std::string& key, auto fn) {
     std::vector<double> v;
-    for (const Sample& s : results[name]) v.push_back(fn(s));
+    for (const Sample& s : results[key]) v.push_back(fn(s));
     return Median(v);
   };
   auto fps = [](const Sample& s) { return s.Num("frames") / s.Num("wall"); };
   auto cores = [](const Sample& s) { return s.Num("cpu") / s.Num("wall"); };
   auto cpuPerFrame = [](const Sample& s) { return s.Num("cpu") / s.Num("frames") * 1000.0; };
+  auto ms = [](const Sample& s) { return s.Num("ms"); };
   if (only.empty() || only == "frames") {
-    double bareFps = med("bare window", fps);
-    std::string renderer =
-        results["bare window"].empty() ? "?" : results["bare window"][0].fields["renderer"];
-    std::printf("\nrenderer: %s; %d frames each, medians of %d runs\n", renderer.c_str(), frames, runs);
-    std::printf(
-        "| scene | fps | fps : bare window | CPU ms per frame | cores busy |\n|---|---|---|---|---|\n");
-    for (const char* name :
-         {"bare window", "game, 0 balls", "game, 500 balls", "game, 2000 balls", "normal scene at 60"}) {
-      double v = med(name, fps);
-      std::printf("| %s | %s | %s | %s | %s |\n", name, Fmt(v).c_str(), Fmt(v / bareFps, 2).c_str(),
-                  Fmt(med(name, cpuPerFrame), 2).c_str(), Fmt(med(name, cores), 2).c_str());
+    for (const std::string& r : renderers) {
+      const std::string bare = r + "/bare window";
+      double bareFps = med(bare, fps);
+      std::string name = results[bare].empty() ? "?" : results[bare][0].fields["renderer"];
+      std::printf("\n%s renderer (SDL's \"%s\", made in %s ms); %d frames each, medians of %d runs\n",
+                  r.c_str(), name.c_str(),
+                  Fmt(med(bare, [](const Sample& s) { return s.Num("create"); })).c_str(), frames, runs);
+      std::printf(
+          "| scene | fps | fps : bare window | CPU ms per frame | cores busy |\n|---|---|---|---|---|\n");
+      for (const std::string& scene : scenes) {
+        const std::string key = r + "/" + scene;
+        double v = med(key, fps);
+        std::printf("| %s | %s | %s | %s | %s |\n", scene.c_str(), Fmt(v).c_str(),
+                    Fmt(v / bareFps, 2).c_str(), Fmt(med(key, cpuPerFrame), 2).c_str(),
+                    Fmt(med(key, cores), 2).c_str());
+      }
     }
   }
   if (only.empty() || only == "startup") {
-    auto ms = [](const Sample& s) { return s.Num("ms"); };
-    double bare = med("start-up: bare window", ms);
     std::printf("\nstart-up to the first drawn frame, ms, medians of %d runs\n", runs);
-    std::printf("| program | ms | : bare window |\n|---|---|---|\n");
-    for (const char* name :
-         {"start-up: bare window", "start-up: game in a window", "start-up: game headless"}) {
-      double v = med(name, ms);
-      std::printf("| %s | %s | %s |\n", name, Fmt(v).c_str(), Fmt(v / bare, 2).c_str());
+    std::printf("| program | renderer | ms | : bare window |\n|---|---|---|---|\n");
+    for (const std::string& r : renderers) {
+      double bare = med(r + "/start-up: bare window", ms);
+      for (const char* name : {"start-up: bare window", "start-up: game in a window"}) {
+        double v = med(r + "/" + name, ms);
+        std::printf("| %s | %s | %s | %s |\n", name, r.c_str(), Fmt(v).c_str(), Fmt(v / bare, 2).c_str());
+      }
     }
+    std::printf("| start-up: game headless | none | %s | |\n",
+                Fmt(med("software/start-up: game headless", ms)).c_str());
   }
   std::printf("\nload average after the run: %.1f\n", loadAfter);
   std::error_code ec;
@@ -405,7 +535,14 @@ int Child(int argc, char** argv) {
   if (kind == "startup-game") {
     g_script.reportStartup = true;
     std::vector<std::string> args{"--size", at(1), "--seed", "1", "--frames", "2000"};
-    if (at(2) == "--headless") args.push_back("--headless");
+    for (size_t i = 2; i < a.size(); ++i) {
+      if (a[i] == "--headless") {
+        args.push_back("--headless");
+        g_script.headless = true;
+      }
+      if (a[i] == "--trace") g_script.trace = true;
+    }
+    if (g_script.trace) Report("mark0_main " + std::to_string(MonotonicSeconds()));
     return RunGame(args);
   }
   if (kind == "balls") {

@@ -8,6 +8,7 @@
 #include "engine/loop/harness.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
+#include "exact_coverage.h"
 #include "ui_test_scene.h"
 
 using namespace engine;
@@ -126,6 +127,102 @@ TEST_F(RenderTest, BuiltInCircleIsRoundAndImageSpritesKeepTheirPixels) {
     Color32 want{quad->rgba[i * 4], quad->rgba[i * 4 + 1], quad->rgba[i * 4 + 2], 255};
     if (quad->rgba[i * 4 + 3] < 255) continue;
     EXPECT_TRUE(Near(WorldPixel(p, quarters[i]), want)) << "quarter " << i;
+  }
+}
+
+struct ShapeCase {
+  const char* name;
+  engine::Sprite::Shape shape;
+  Vec2 center, size;  // screen pixels; the corners on the grid of sixteenths of a pixel that masks use
+};
+
+// Small shapes (a ball, its outline, a block) drawn as they are in play: each pixel is the exact share of
+// its square inside the outline, opaque white over black. Interiors and outsides are exact, edge pixels
+// within 2 of 255 levels (the mask's rounding to whole levels and the blend's).
+TEST_F(RenderTest, SmallShapesDrawTheExactCoverageOfTheirOutline) {
+  const ShapeCase cases[] = {
+      {"ball", engine::Sprite::Shape::Circle, {50.375f, 300.6875f}, {18, 18}},
+      {"outline", engine::Sprite::Shape::Circle, {150, 300}, {24, 24}},
+      {"ellipse", engine::Sprite::Shape::Circle, {60.25f, 200.5f}, {40, 24}},
+      {"block", engine::Sprite::Shape::RoundedSquare, {140.625f, 180.4375f}, {54, 54}},
+      {"bar", engine::Sprite::Shape::RoundedSquare, {100.5f, 80.75f}, {120, 31}},
+  };
+  for (const ShapeCase& c : cases) {
+    Vec2 world = (c.center - Vec2{100, 200}) / 40.f;
+    Sprite({world.x, world.y, 0}, c.size / 40.f, Color::White(), Shape(c.shape));
+  }
+  Picture p = Screenshot::Render();
+  ASSERT_EQ(p.width, 200);
+  for (const ShapeCase& c : cases) {
+    int edge = 0, worst = 0;
+    for (int j = static_cast<int>(c.center.y - c.size.y / 2) - 2; j < c.center.y + c.size.y / 2 + 2; ++j) {
+      for (int i = static_cast<int>(c.center.x - c.size.x / 2) - 2; i < c.center.x + c.size.x / 2 + 2; ++i) {
+        const double want =
+            255 * engine::testing::ExactCoverage(c.shape, c.center.x, c.center.y, c.size.x, c.size.y, i, j);
+        const Color32 got = p.AtScreen({i + 0.5f, j + 0.5f});
+        ASSERT_TRUE(got.r == got.g && got.g == got.b) << c.name << " pixel " << i << ", " << j;
+        if (want > 254.999 || want < 0.001) {
+          ASSERT_EQ(got.r, std::lround(want)) << c.name << " pixel " << i << ", " << j;
+        } else {
+          ++edge;
+          worst = std::max(worst, static_cast<int>(std::lround(std::fabs(got.r - want))));
+        }
+      }
+    }
+    EXPECT_GT(edge, 0) << c.name;
+    EXPECT_LE(worst, 2) << c.name;
+  }
+}
+
+// A translucent tint over a coloured background: each channel of an edge pixel blends by its coverage
+// times the tint's alpha.
+TEST_F(RenderTest, SmallShapesBlendTheirTintByCoverage) {
+  camera->backgroundColor = Color{0.1f, 0.3f, 0.5f, 1};
+  const Color tint{1.f, 0.6f, 0.2f, 0.8f};
+  const Vec2 center{70.4375f, 250.8125f}, size{18, 18};
+  Vec2 world = (center - Vec2{100, 200}) / 40.f;
+  Sprite({world.x, world.y, 0}, size / 40.f, tint, Shape(engine::Sprite::Shape::Circle));
+  Picture p = Screenshot::Render();
+  const double back[3] = {0.1 * 255, 0.3 * 255, 0.5 * 255}, front[3] = {255, 0.6 * 255, 0.2 * 255};
+  int worst = 0;
+  for (int j = 238; j < 264; ++j) {
+    for (int i = 58; i < 84; ++i) {
+      const double a = 0.8 * engine::testing::ExactCoverage(engine::Sprite::Shape::Circle, center.x, center.y,
+                                                            size.x, size.y, i, j);
+      const Color32 got = p.AtScreen({i + 0.5f, j + 0.5f});
+      const uint8_t channels[3] = {got.r, got.g, got.b};
+      for (int k = 0; k < 3; ++k) {
+        const double want = back[k] + (front[k] - back[k]) * a;
+        worst = std::max(worst, static_cast<int>(std::lround(std::fabs(channels[k] - want))));
+      }
+    }
+  }
+  EXPECT_LE(worst, 3);
+}
+
+// A circle too large for a mask is drawn as a feathered polygon: it sits on its outline, its coverage
+// centred where the circle is and adding up to its area, wherever it lies between pixels.
+TEST_F(RenderTest, LargeCirclesDrawnAsGeometrySitOnTheirOutline) {
+  for (Vec2 offset : {Vec2{0, 0}, Vec2{0.25f, 0.75f}, Vec2{0.5f, 0.5f}, Vec2{0.8f, 0.1f}}) {
+    const Vec2 center = Vec2{100, 200} + offset;
+    const float diameter = 160;
+    SpriteRenderer* s = Sprite({offset.x / 40.f, offset.y / 40.f, 0}, {diameter / 40.f, diameter / 40.f},
+                               Color::White(), Shape(engine::Sprite::Shape::Circle));
+    Picture p = Screenshot::Render();
+    double sum = 0, sx = 0, sy = 0;
+    for (int j = 110; j < 290; ++j) {
+      for (int i = 10; i < 190; ++i) {
+        const double c = p.AtScreen({i + 0.5f, j + 0.5f}).r / 255.0;
+        sum += c;
+        sx += c * (i + 0.5);
+        sy += c * (j + 0.5);
+      }
+    }
+    const double area = 3.14159265358979 * diameter * diameter / 4;
+    EXPECT_NEAR(sum, area, area * 0.01) << offset.x << ", " << offset.y;
+    EXPECT_NEAR(sx / sum, center.x, 0.05) << offset.x << ", " << offset.y;
+    EXPECT_NEAR(sy / sum, center.y, 0.05) << offset.x << ", " << offset.y;
+    s->GetGameObject().SetActive(false);
   }
 }
 

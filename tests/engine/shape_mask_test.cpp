@@ -8,8 +8,10 @@
 #include <numeric>
 
 #include "engine/render/render.h"
+#include "exact_coverage.h"
 
 using namespace engine;
+using engine::testing::ExactCoverage;
 
 namespace {
 
@@ -76,6 +78,50 @@ INSTANTIATE_TEST_SUITE_P(
         // A square with corners rounded by a fifth of its side: the side squared less the corners.
         MaskCase{"Block", Sprite::Shape::RoundedSquare, 54, 54, 54.0 * 54 - (4 - kPi) * 10.8 * 10.8},
         MaskCase{"Bar", Sprite::Shape::RoundedSquare, 100, 30, 100.0 * 30 - (4 - kPi) * 6 * 6}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+struct ExactCase {
+  const char* name;
+  Sprite::Shape shape;
+  Vec2 min, size;  // on the grid of the masks' steps, so that the mask stands for this very shape
+};
+
+class ShapeMaskExact : public ::testing::TestWithParam<ExactCase> {};
+
+// Each pixel of a mask is the share of its square inside the outline, to the nearest of 255 levels: edge
+// pixels within one level of the exact coverage, full inside, empty outside.
+TEST_P(ShapeMaskExact, EveryPixelIsTheExactShareOfItsSquareInsideTheShape) {
+  const ExactCase& c = GetParam();
+  auto p = ShapeMask::Place(c.shape, c.min, c.size);
+  ASSERT_TRUE(p);
+  std::vector<uint8_t> mask = ShapeMask::Rasterise(p->key);
+  const double cx = c.min.x + c.size.x / 2 - p->x, cy = c.min.y + c.size.y / 2 - p->y;
+  int edge = 0;
+  for (int j = 0; j < p->height; ++j) {
+    for (int i = 0; i < p->width; ++i) {
+      const double want = 255 * ExactCoverage(c.shape, cx, cy, c.size.x, c.size.y, i, j);
+      const int got = mask[static_cast<size_t>((p->height - 1 - j) * p->width + i)];
+      if (want > 254.999 || want < 0.001) {
+        EXPECT_EQ(got, std::lround(want)) << "pixel " << i << ", " << j;
+      } else {
+        ++edge;
+        EXPECT_NEAR(got, want, 1.0) << "pixel " << i << ", " << j;
+      }
+    }
+  }
+  EXPECT_GT(edge, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeMaskExact,
+    ::testing::Values(ExactCase{"BallOnThePixelGrid", Sprite::Shape::Circle, {10, 20}, {18, 18}},
+                      ExactCase{"BallBetweenPixels", Sprite::Shape::Circle, {10.375f, 20.625f}, {18, 18}},
+                      ExactCase{
+                          "OutlineNearlyOnTheNextPixel", Sprite::Shape::Circle, {3.9375f, 0.0625f}, {24, 24}},
+                      ExactCase{"Ellipse", Sprite::Shape::Circle, {5.25f, 7.75f}, {40, 20.5f}},
+                      ExactCase{"Block", Sprite::Shape::RoundedSquare, {2.625f, 4.375f}, {54, 54}},
+                      ExactCase{"Bar", Sprite::Shape::RoundedSquare, {0.5f, 0.8125f}, {100, 30.25f}},
+                      ExactCase{"Tiny", Sprite::Shape::Circle, {1.5f, 1.5f}, {1.25f, 1.25f}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

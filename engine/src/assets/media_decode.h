@@ -20,8 +20,10 @@ struct DecodedSound {
   std::vector<int16_t> samples;
 };
 
-/// PNG (and whatever the image library reads) into RGBA rows, top row first.
+/// PNG into 8-bit RGBA rows, top row first.
 bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, std::string& error);
+/// Writes 8-bit RGBA rows (top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
 /// RIFF WAVE with 8- or 16-bit PCM into 16-bit samples.
 bool DecodeWav(const std::vector<uint8_t>& bytes, DecodedSound& out, std::string& error);
 

@@ -6,14 +6,52 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
+#include "sdl_library.h"
 
 namespace engine {
 
 namespace {
+
+// SDL_mixer's functions, from the library opened when sound is first opened.
+struct MixerFunctions {
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  std::string why;  // why they are not there; empty when they all are
+};
+
+const MixerFunctions& Mixer() {
+  static const MixerFunctions functions = [] {
+    MixerFunctions f;
+    void* library = SdlLibrary::Open("libSDL2_mixer-2.0.so.0", f.why);
+    if (library && SdlLibrary::Find(library, "Mix_OpenAudio", f.OpenAudio, f.why) &&
+        SdlLibrary::Find(library, "Mix_QuerySpec", f.QuerySpec, f.why) &&
+        SdlLibrary::Find(library, "Mix_AllocateChannels", f.AllocateChannels, f.why) &&
+        SdlLibrary::Find(library, "Mix_PlayChannel", f.PlayChannel, f.why) &&
+        SdlLibrary::Find(library, "Mix_Volume", f.Volume, f.why) &&
+        SdlLibrary::Find(library, "Mix_HaltChannel", f.HaltChannel, f.why) &&
+        SdlLibrary::Find(library, "Mix_Playing", f.Playing, f.why) &&
+        SdlLibrary::Find(library, "Mix_GetChunk", f.GetChunk, f.why) &&
+        SdlLibrary::Find(library, "Mix_CloseAudio", f.CloseAudio, f.why)) {
+      f.why.clear();
+    } else if (f.why.empty()) {
+      f.why = "SDL_mixer is not complete";
+    }
+    return f;
+  }();
+  return functions;
+}
 
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 64;
@@ -30,9 +68,9 @@ struct Converted {
   Mix_Chunk chunk{};
   ~Converted() {
     if (!mixer || !mixer->open) return;
-    int channels = Mix_AllocateChannels(-1);
+    int channels = Mixer().AllocateChannels(-1);
     for (int ch = 0; ch < channels; ++ch) {
-      if (Mix_GetChunk(ch) == &chunk) Mix_HaltChannel(ch);
+      if (Mixer().GetChunk(ch) == &chunk) Mixer().HaltChannel(ch);
     }
   }
 };
@@ -41,25 +79,30 @@ class SdlAudioDevice : public AudioDevice {
  public:
   ~SdlAudioDevice() override {
     if (state_->open) {
-      Mix_HaltChannel(-1);
-      Mix_CloseAudio();
+      Mixer().HaltChannel(-1);
+      Mixer().CloseAudio();
       state_->open = false;
     }
     if (sdlReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Open() {
+    if (!Mixer().why.empty()) {
+      Log::Error("audio: no sound output (SDL_mixer cannot be loaded: " + Mixer().why +
+                 "); sounds are silent");
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::Error(std::string("audio: no sound output (") + SDL_GetError() + "); sounds are silent");
       return false;
     }
     sdlReady_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
       Log::Error(std::string("audio: no sound output (") + Mix_GetError() + "); sounds are silent");
       return false;
     }
-    Mix_QuerySpec(&rate_, &format_, &channels_);
-    Mix_AllocateChannels(kFirstChannels);
+    Mixer().QuerySpec(&rate_, &format_, &channels_);
+    Mixer().AllocateChannels(kFirstChannels);
     generations_.assign(kMaxChannels, 0);
     state_->open = true;
     return true;
@@ -68,18 +111,18 @@ class SdlAudioDevice : public AudioDevice {
   int Play(const AudioClip& clip, float volume, bool loop) override {
     Converted* c = Convert(clip);
     if (!c) return -1;
-    int ch = Mix_PlayChannel(-1, &c->chunk, loop ? -1 : 0);
+    int ch = Mixer().PlayChannel(-1, &c->chunk, loop ? -1 : 0);
     if (ch < 0) {
       // Every channel is busy: open more, up to the limit.
-      int have = Mix_AllocateChannels(-1);
+      int have = Mixer().AllocateChannels(-1);
       if (have < kMaxChannels) {
-        Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
-        ch = Mix_PlayChannel(-1, &c->chunk, loop ? -1 : 0);
+        Mixer().AllocateChannels(std::min(have * 2, kMaxChannels));
+        ch = Mixer().PlayChannel(-1, &c->chunk, loop ? -1 : 0);
       }
     }
     if (ch < 0 || ch >= kMaxChannels) return -1;
     float v = volume < 0 ? 0.f : volume > 1 ? 1.f : volume;
-    Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+    Mixer().Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
     // The voice id names the channel and this use of it, so a stale Stop leaves a later sound alone.
     generations_[static_cast<size_t>(ch)] =
         (generations_[static_cast<size_t>(ch)] + 1) % (INT_MAX / kMaxChannels);
@@ -90,7 +133,7 @@ class SdlAudioDevice : public AudioDevice {
     if (voice < 0) return;
     int ch = voice % kMaxChannels;
     if (generations_[static_cast<size_t>(ch)] != voice / kMaxChannels) return;
-    if (ch < Mix_AllocateChannels(-1) && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    if (ch < Mixer().AllocateChannels(-1) && Mixer().Playing(ch)) Mixer().HaltChannel(ch);
   }
 
  private:

@@ -1,16 +1,14 @@
 #include "sdl_offscreen.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "engine/loop/engine.h"
+#include "assets/media_decode.h"
 #include "engine/base/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/time.h"
 #include "render/frame_builder.h"
-#include "assets/media_decode.h"
 #include "sdl_font.h"
 
 namespace engine {
@@ -66,15 +64,11 @@ bool Screenshot::SavePng(const Picture& picture, const std::string& path) {
     Log::Error("screenshot: nothing to write to " + path);
     return false;
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s || IMG_SavePNG(s, path.c_str()) != 0) {
-    Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
-    if (s) SDL_FreeSurface(s);
+  std::string error;
+  if (!WritePng(path, picture.width, picture.height, picture.rgba.data(), error)) {
+    Log::Error("screenshot: cannot write " + path + ": " + error);
     return false;
   }
-  SDL_FreeSurface(s);
   Log::Info("screenshot: wrote " + path);
   return true;
 }

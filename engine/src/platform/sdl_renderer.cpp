@@ -24,7 +24,10 @@ bool IsEmpty(const SDL_Rect& r) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), shapes_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
   for (SDL_Texture* t : allTargets_) SDL_DestroyTexture(t);
@@ -118,23 +121,8 @@ void SdlRenderer::DrawNodes(const std::vector<DrawNode>& nodes, SDL_Texture* tar
 
 void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
-  SDL_Texture* tex = nullptr;
-  SDL_Rect cell{};
-  if (mesh.texture.kind == TextureRef::Kind::Sprite) {
-    tex = SpriteTexture(mesh.texture);
-    if (!tex) return;
-  } else if (mesh.texture.kind == TextureRef::Kind::Text) {
-    tex = TextTexture(mesh.texture);
-    if (!tex) return;
-  } else if (mesh.texture.kind == TextureRef::Kind::Shape) {
-    tex = ShapeTexture(mesh.texture, cell);
-    if (!tex) {
-      DrawShapeAsGeometry(mesh, pass);
-      return;
-    }
-  }
   const float h = static_cast<float>(height_);
-  // Wholly outside the clip (a screen parked off the edge) draws nothing.
+  // Wholly outside the clip (a screen parked off the edge) draws nothing and needs no texture.
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (const DrawVertex& v : mesh.vertices) {
     x0 = std::min(x0, v.position.x);
@@ -147,20 +135,77 @@ void SdlRenderer::DrawMesh(const engine::DrawMesh& mesh, Pass pass) {
         y1 > static_cast<float>(clip.y) && y0 < static_cast<float>(clip.y + clip.h))) {
     return;
   }
+  SDL_Texture* tex = nullptr;
+  SdlShapeAtlas::Cell cell{};
+  if (mesh.texture.kind == TextureRef::Kind::Sprite) {
+    tex = SpriteTexture(mesh.texture);
+    if (!tex) return;
+  } else if (mesh.texture.kind == TextureRef::Kind::Text) {
+    tex = TextTexture(mesh.texture);
+    if (!tex) return;
+  } else if (mesh.texture.kind == TextureRef::Kind::Shape) {
+    tex = ShapeTexture(mesh.texture, ShapeTint(mesh, pass), cell);
+    if (!tex) {
+      DrawShapeAsGeometry(mesh, pass);
+      return;
+    }
+    // A shape too faint to leave any texel draws nothing.
+    if (cell.used.w <= 0 || cell.used.h <= 0) return;
+  }
+  const bool quad = mesh.vertices.size() == 4 && mesh.indices == std::vector<int>{0, 1, 2, 0, 2, 3};
+  if (software_ && quad && mesh.texture.kind == TextureRef::Kind::Sprite) {
+    // The software renderer's copy of a scaled rectangle filters half a texel off; an image is drawn as
+    // the four triangles about its centre instead, which sample each texel where it lies.
+    engine::DrawMesh fan;
+    fan.texture = mesh.texture;
+    DrawVertex centre{{}, mesh.vertices[0].color, {}};
+    for (const DrawVertex& v : mesh.vertices) {
+      centre.position += v.position * 0.25f;
+      centre.uv += v.uv * 0.25f;
+    }
+    fan.vertices.push_back(centre);
+    fan.vertices.insert(fan.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    fan.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    DrawMesh(fan, pass);
+    return;
+  }
   if (tex != batchTexture_) Flush();
   batchTexture_ = tex;
   const int base = static_cast<int>(batchVertices_.size());
-  for (const DrawVertex& v : mesh.vertices) {
+  const bool shape = mesh.texture.kind == TextureRef::Kind::Shape;
+  // The software renderer copies a rectangle of two triangles as one block, exactly, when the shared
+  // diagonal runs from its top left corner; drawn as triangles, or from another corner, a texture there
+  // comes out stretched by one texel. A quad therefore starts at its top left corner.
+  size_t first = 0;
+  if (software_ && quad) {
+    float best = 1e30f;
+    for (size_t i = 0; i < 4; ++i) {
+      const float corner = mesh.vertices[i].position.x + (h - mesh.vertices[i].position.y);
+      if (corner < best) best = corner, first = i;
+    }
+  }
+  for (size_t n = 0; n < mesh.vertices.size(); ++n) {
+    const DrawVertex& v = mesh.vertices[(first + n) % mesh.vertices.size()];
     SDL_Color col{v.color.r, v.color.g, v.color.b, v.color.a};
     // The coverage pass draws black with the same alpha: it darkens what it covers.
     if (pass == Pass::Coverage) col.r = col.g = col.b = 0;
+    // A mask kept in its colour is drawn untinted.
+    if (shape && software_) col = {255, 255, 255, 255};
     SDL_FPoint uv{v.uv.x, v.uv.y};
-    if (mesh.texture.kind == TextureRef::Kind::Shape) {
-      // The mask's uv span its cell of the atlas.
-      uv = {(static_cast<float>(cell.x) + v.uv.x * static_cast<float>(cell.w)) / SdlShapeAtlas::kSize,
-            (static_cast<float>(cell.y) + v.uv.y * static_cast<float>(cell.h)) / SdlShapeAtlas::kSize};
+    SDL_FPoint at{v.position.x, h - v.position.y};
+    if (shape) {
+      // The quad shrinks to the texels of its cell that hold anything: the same pixels, fewer to blend.
+      const SDL_Rect& r = cell.used;
+      at = {x0 + static_cast<float>(r.x - cell.rect.x) + v.uv.x * static_cast<float>(r.w),
+            y0 + static_cast<float>(r.y - cell.rect.y) + v.uv.y * static_cast<float>(r.h)};
+      uv = {(static_cast<float>(r.x) + v.uv.x * static_cast<float>(r.w)) / SdlShapeAtlas::kSize,
+            (static_cast<float>(r.y) + v.uv.y * static_cast<float>(r.h)) / SdlShapeAtlas::kSize};
     }
-    batchVertices_.push_back(SDL_Vertex{{v.position.x, h - v.position.y}, col, uv});
+    // The software renderer cuts corners to whole pixels toward zero; rounded first, they land on the
+    // nearest pixel corner, so that it fills the pixels whose centres the shape covers, as other renderers
+    // do, instead of shifting everything by up to a pixel up and left.
+    if (software_) at = {std::round(at.x), std::round(at.y)};
+    batchVertices_.push_back(SDL_Vertex{at, col, uv});
   }
   for (int i : mesh.indices) batchIndices_.push_back(base + i);
 }
@@ -176,12 +221,21 @@ void SdlRenderer::Flush() {
   batchTexture_ = nullptr;
 }
 
-SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, SDL_Rect& cell) {
-  const SDL_Rect* found = shapes_.Find(ref.mask);
+// The colour a shape's mask is kept in: its own with the software renderer, else white, tinted as it is
+// drawn.
+Color32 SdlRenderer::ShapeTint(const engine::DrawMesh& mesh, Pass pass) const {
+  if (!software_ || mesh.vertices.empty()) return {255, 255, 255, 255};
+  Color32 c = mesh.vertices.front().color;
+  if (pass == Pass::Coverage) c.r = c.g = c.b = 0;
+  return c;
+}
+
+SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, Color32 tint, SdlShapeAtlas::Cell& cell) {
+  const SdlShapeAtlas::Cell* found = shapes_.Find(ref.mask, tint);
   if (!found) {
     // Adding may empty a full atlas: what is gathered so far must reach the screen first.
     Flush();
-    found = shapes_.Add(ref.mask);
+    found = shapes_.Add(ref.mask, tint);
     if (!found) return nullptr;
   }
   cell = *found;
@@ -191,9 +245,8 @@ SDL_Texture* SdlRenderer::ShapeTexture(const TextureRef& ref, SDL_Rect& cell) {
 // Without a shape texture the shape is drawn as the feathered fan it stands for.
 void SdlRenderer::DrawShapeAsGeometry(const engine::DrawMesh& mesh, Pass pass) {
   const ShapeMaskKey& k = mesh.texture.mask;
-  Vec2 min{mesh.vertices[0].position.x + static_cast<float>(k.offsetX8) / 8.f,
-           mesh.vertices[0].position.y + static_cast<float>(k.offsetY8) / 8.f};
-  Vec2 size{static_cast<float>(k.width8) / 8.f, static_cast<float>(k.height8) / 8.f};
+  Vec2 min = mesh.vertices[0].position + k.Offset();
+  Vec2 size = k.Size();
   std::vector<Vec2> outline = k.shape == Sprite::Shape::Circle
                                   ? MeshBuilder::EllipseOutline(min, size, 1.f)
                                   : MeshBuilder::RoundedRectOutline(min, size, 1.f);

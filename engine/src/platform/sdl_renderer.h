@@ -2,7 +2,8 @@
 // sprites and text runs, clips, and mask layers composed with the stock blend modes only (blend, modulate,
 // add), so that masks and cut-outs look the same in headless software rendering and in a window. Meshes in a
 // row that share a texture (or have none) go out as one draw call; meshes wholly outside the clip are left
-// out.
+// out. With SDL's software renderer corners are rounded to whole pixels and shape masks are kept in their
+// colours.
 #pragma once
 
 #include <SDL.h>
@@ -53,7 +54,8 @@ class SdlRenderer {
   void DrawMesh(const DrawMesh& mesh, Pass pass);
   /// Sends the meshes gathered so far; every change of target, clip or blending comes after it.
   void Flush();
-  SDL_Texture* ShapeTexture(const TextureRef& ref, SDL_Rect& cell);
+  Color32 ShapeTint(const engine::DrawMesh& mesh, Pass pass) const;
+  SDL_Texture* ShapeTexture(const TextureRef& ref, Color32 tint, SdlShapeAtlas::Cell& cell);
   void DrawShapeAsGeometry(const engine::DrawMesh& mesh, Pass pass);
   Computed Compute(const DrawLayer& layer);
   void Composite(const Computed& c, SDL_Texture* target, Pass pass);
@@ -69,6 +71,8 @@ class SdlRenderer {
   void Sweep();
 
   SDL_Renderer* renderer_;
+  // SDL's own software renderer: it cuts corners to whole pixels and blends untinted textures fastest.
+  bool software_ = false;
   SdlFont* font_ = nullptr;
   int width_ = 0, height_ = 0;
   uint64_t frame_ = 0;

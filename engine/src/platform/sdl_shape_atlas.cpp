@@ -1,25 +1,38 @@
 #include "sdl_shape_atlas.h"
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/base/log.h"
 
 namespace engine {
 
+namespace {
+// Coverage kept for this many masks at most; beyond it the store starts again.
+constexpr size_t kMaxCoverages = 4096;
+}  // namespace
+
 SdlShapeAtlas::~SdlShapeAtlas() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-const SDL_Rect* SdlShapeAtlas::Find(const ShapeMaskKey& key) const {
-  auto it = cells_.find(key);
+const SdlShapeAtlas::Cell* SdlShapeAtlas::Find(const ShapeMaskKey& key, Color32 tint) const {
+  auto it = cells_.find({key, tint});
   return it == cells_.end() ? nullptr : &it->second;
 }
 
-const SDL_Rect* SdlShapeAtlas::Add(const ShapeMaskKey& key) {
+const std::vector<uint8_t>& SdlShapeAtlas::Coverage(const ShapeMaskKey& key) {
+  auto it = coverage_.find(key);
+  if (it != coverage_.end()) return it->second;
+  if (coverage_.size() >= kMaxCoverages) coverage_.clear();
+  return coverage_.emplace(key, ShapeMask::Rasterise(key)).first->second;
+}
+
+const SdlShapeAtlas::Cell* SdlShapeAtlas::Add(const ShapeMaskKey& key, Color32 tint) {
   if (failed_) return nullptr;
   if (!texture_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+    // The window's own pixel order, which SDL's software blitter copies fastest.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
     if (!texture_) {
       Log::Error(std::string("renderer: no texture for shapes (") + SDL_GetError() +
                  "); shapes are drawn as geometry");
@@ -45,14 +58,30 @@ const SDL_Rect* SdlShapeAtlas::Add(const ShapeMaskKey& key) {
   SDL_Rect cell{x_, y_, w, h};
   x_ += w;
   rowHeight_ = std::max(rowHeight_, h);
-  std::vector<uint8_t> coverage = ShapeMask::Rasterise(key);
-  std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-  for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-  if (SDL_UpdateTexture(texture_, &cell, rgba.data(), w * 4) != 0) {
+  const std::vector<uint8_t>& coverage = Coverage(key);
+  const uint32_t rgb = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
+  pixels_.resize(coverage.size());
+  // The texels that hold anything: only they need drawing.
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const size_t at = static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i);
+      const uint32_t a = (static_cast<uint32_t>(coverage[at]) * tint.a + 127) / 255;
+      pixels_[at] = a << 24 | rgb;
+      if (a == 0) continue;
+      left = std::min(left, i);
+      right = std::max(right, i);
+      top = std::min(top, j);
+      bottom = std::max(bottom, j);
+    }
+  }
+  if (SDL_UpdateTexture(texture_, &cell, pixels_.data(), w * 4) != 0) {
     Log::Error(std::string("renderer: cannot fill the shape texture (") + SDL_GetError() + ")");
     return nullptr;
   }
-  return &(cells_[key] = cell);
+  SDL_Rect used{cell.x, cell.y, 0, 0};
+  if (right >= 0) used = {cell.x + left, cell.y + top, right - left + 1, bottom - top + 1};
+  return &(cells_[{key, tint}] = {cell, used});
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 //
 // Start-up: the window is made at once but shown, with its renderer, only once the results the start-up is
 // waiting for (content reads, backend replies) are in, or after kLongestHiddenStart; until then frames run
-// undrawn and unpaced, so the start-up chain is not held back by the frame rate while the renderer (the slow
-// part of opening a window) waits. Sound opens on a worker thread meanwhile; sounds played before it is ready
-// are dropped, as on a machine without sound.
+// undrawn and unpaced, so the start-up chain is not held back by the frame rate or by drawing. Sound opens on
+// a worker thread once the window shows; sounds played before it is ready are dropped, as on a machine
+// without sound.
 #include <SDL.h>
 
 #include <algorithm>
@@ -50,6 +50,18 @@ std::string DisplayHint() {
 // The longest a window stays hidden while start-up results are awaited.
 constexpr std::chrono::milliseconds kLongestHiddenStart{500};
 
+// The setting "window.renderer": SDL's own software renderer, drawing into the window's surface, or the
+// driver's accelerated one (OpenGL). Without a graphics card, where OpenGL runs on Mesa's rasteriser, the
+// software one is made many times quicker and copies the game's cached shapes and text faster.
+bool SoftwareRendererChosen() {
+  const std::string kind = Settings::String("window.renderer", "software");
+  if (kind == "software") return true;
+  if (kind == "accelerated") return false;
+  Log::Error("window: the setting window.renderer is '" + kind +
+             "', neither \"software\" nor \"accelerated\"; the software renderer draws");
+  return true;
+}
+
 class SdlWindowPlatform : public Platform {
  public:
   ~SdlWindowPlatform() override {
@@ -87,7 +99,10 @@ class SdlWindowPlatform : public Platform {
       return false;
     }
     SDL_StopTextInput();
-    if (options.audio) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
+    software_ = SoftwareRendererChosen();
+    // The font's place is asked for now, while the start-up loads, rather than in the first drawn frame.
+    if (Engine::Exists()) SdlFont::Of(Engine::Current()).StartLookup();
+    wantsAudio_ = options.audio;
     opened_ = std::chrono::steady_clock::now();
     SDL_Point px = Pixels();
     NotifyScreenResized(px.x, px.y);
@@ -120,8 +135,9 @@ class SdlWindowPlatform : public Platform {
     if (!renderer_) {
       bool waiting =
           engine.AwaitingResults() && std::chrono::steady_clock::now() - opened_ < kLongestHiddenStart;
-      // The font is read while the start-up waits, rather than in the first drawn frame.
-      if (waiting) SdlFont::Of(engine).Available();
+      // The font is read while the start-up waits, rather than in the first drawn frame, once its place is
+      // known.
+      if (waiting && SdlFont::Of(engine).Answered()) SdlFont::Of(engine).Available();
       if (waiting || !Show()) return false;
     }
     SDL_Point px = Pixels();
@@ -146,9 +162,18 @@ class SdlWindowPlatform : public Platform {
  private:
   // Makes the renderer and shows the window; without a renderer the run stops after one error line.
   bool Show() {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // The chosen renderer, else the other one.
+    for (bool software : {software_, !software_}) {
+      if (software) {
+        // The surface goes to the screen through the display's own framebuffer: SDL's default on X11 is a
+        // texture of an accelerated renderer, which costs as much to make as that renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
+      renderer_ = SDL_CreateRenderer(
+          window_, -1,
+          (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_) break;
+    }
     if (!renderer_) {
       Log::Error(std::string("window: no renderer (") + SDL_GetError() + ")");
       quit_ = true;
@@ -156,6 +181,10 @@ class SdlWindowPlatform : public Platform {
     }
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     SDL_ShowWindow(window_);
+    // Sound opens on a worker thread once the window shows: loading the mixer and its codecs would
+    // otherwise compete with the start-up for the library loader and the processor.
+    if (wantsAudio_) audioOpening_ = std::async(std::launch::async, [] { return OpenAudioDevice(); });
+    wantsAudio_ = false;
     // The renderer's pixels may differ from the window's size (high-density displays).
     SDL_Point px = Pixels();
     NotifyScreenResized(px.x, px.y);
@@ -182,6 +211,8 @@ class SdlWindowPlatform : public Platform {
   std::chrono::steady_clock::time_point opened_;
   SdlInput input_;
   bool videoReady_ = false;
+  bool software_ = true;
+  bool wantsAudio_ = false;
   bool quit_ = false;
 };
 

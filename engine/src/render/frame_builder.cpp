@@ -100,12 +100,9 @@ DrawMesh ShapeQuad(const ShapeMaskPlacement& p, Color32 color) {
 void AddShape(const std::shared_ptr<Sprite>& sprite, Color32 color, Vec2 min, Vec2 size, const Affine2& m,
               const Image* fill, bool silhouette, std::vector<DrawNode>& out) {
   bool filled = fill && fill->type == Image::Type::Filled;
-  // Masks are off until they land on the same pixel grid as the fan in the software renderer (they sit about
-  // one pixel apart there); the atlas, the quads and the batching stay ready for them.
-  constexpr bool kShapeMasks = false;
-  if (kShapeMasks && sprite && !filled && m.AxisAligned()) {
-    // A small upright shape is one quad over its cached coverage mask, the same pixels its feathered fan
-    // gives.
+  if (sprite && !filled && m.AxisAligned()) {
+    // A small upright shape is one quad over its cached coverage mask: its exact outline, where a feathered
+    // fan would be a polygon of it with a ramp for its edge.
     Vec2 p0 = m.Apply(min), p1 = m.Apply(min + size);
     Vec2 lo{std::min(p0.x, p1.x), std::min(p0.y, p1.y)};
     Vec2 extent{std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
@@ -177,33 +174,37 @@ void FrameBuilder::BuildWorld(const Scene& scene, DrawList& out) {
                                          static_cast<float>(out.height) / 2.f - c.y * ppu}) *
                      Affine2::Scale(ppu, ppu);
 
+  // Each item knows its kind, so that the drawing loop needs no cast.
   struct Item {
     int order;
     uint64_t creation;
-    Component* component;
+    SpriteRenderer* sprite;
+    LineRenderer* line;
+    TextMesh* text;
   };
   std::vector<Item> items;
   for (auto* s : scene.FindObjectsOfType<SpriteRenderer>())
-    items.push_back({s->sortingOrder, s->CreationIndex(), s});
+    items.push_back({s->sortingOrder, s->CreationIndex(), s, nullptr, nullptr});
   for (auto* l : scene.FindObjectsOfType<LineRenderer>())
-    items.push_back({l->sortingOrder, l->CreationIndex(), l});
+    items.push_back({l->sortingOrder, l->CreationIndex(), nullptr, l, nullptr});
   for (auto* t : scene.FindObjectsOfType<TextMesh>())
-    items.push_back({t->sortingOrder, t->CreationIndex(), t});
+    items.push_back({t->sortingOrder, t->CreationIndex(), nullptr, nullptr, t});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.order != b.order ? a.order < b.order : a.creation < b.creation;
   });
+  out.nodes.reserve(out.nodes.size() + items.size());
 
   for (const Item& item : items) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(item.component)) {
+    if (auto* s = item.sprite) {
       Affine2 m = toScreen * WorldAffine(s->GetTransform());
       Vec2 min{-s->size.x * 0.5f, -s->size.y * 0.5f};
       AddShape(s->sprite, MeshBuilder::ToColor32(s->color), min, s->size, m, nullptr, false, out.nodes);
-    } else if (auto* l = dynamic_cast<LineRenderer*>(item.component)) {
+    } else if (auto* l = item.line) {
       std::vector<Vec2> pts;
       pts.reserve(l->positions.size());
       for (const Vec3& p : l->positions) pts.push_back(toScreen.Apply(p.XY()));
       out.nodes.push_back({MeshBuilder::Polyline(pts, l->width * ppu, MeshBuilder::ToColor32(l->color))});
-    } else if (auto* t = dynamic_cast<TextMesh*>(item.component)) {
+    } else if (auto* t = item.text) {
       if (!font_ || !font_->Available() || t->text.empty()) continue;
       Affine2 m = toScreen * WorldAffine(t->GetTransform());
       float f = m.UniformScale();

@@ -65,6 +65,13 @@ DrawMesh MeshBuilder::Fan(Vec2 center, const std::vector<Vec2>& chain, bool clos
   size_t n = chain.size();
   if (n < 2 || (closed && n < 3)) return m;
   bool uv = chainUv.size() == n;
+  if (feather <= 0 && closed && n == 4) {
+    // A quadrilateral (a text run, an image, a panel) is two triangles on its first diagonal: the same
+    // pixels, and a rectangle that renderers may copy as one.
+    for (size_t i = 0; i < n; ++i) m.vertices.push_back({chain[i], color, uv ? chainUv[i] : Vec2{}});
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+  }
   m.vertices.push_back({center, color, centerUv});
   if (feather <= 0) {
     for (size_t i = 0; i < n; ++i) m.vertices.push_back({chain[i], color, uv ? chainUv[i] : Vec2{}});

@@ -12,7 +12,8 @@ namespace engine {
 class MeshBuilder {
  public:
   /// Triangles from the centre to a chain of boundary points (a closed polygon or an open arc of one,
-  /// star-shaped about the centre); with feather > 0 the chain's edges fade out over that many pixels.
+  /// star-shaped about the centre); with feather > 0 the chain's edges fade out over that many pixels. A
+  /// closed chain of four points without feather is two triangles on its first diagonal instead.
   static DrawMesh Fan(Vec2 center, const std::vector<Vec2>& chain, bool closed, Color32 color, float feather,
                       const TextureRef& texture = {}, Vec2 centerUv = {},
                       const std::vector<Vec2>& chainUv = {});

@@ -1,6 +1,7 @@
 // The coverage of a built-in shape (circle, rounded square) on the pixel grid, for drawing small shapes as
-// cached textures: one quad each instead of a feathered fan. The shape's size and its offset from the pixel
-// grid are rounded to an eighth of a pixel, so a cache holds few masks however the shapes move.
+// cached textures: one quad each instead of a feathered fan, its edge the exact share of each pixel inside
+// the outline. The shape's size and its offset from the pixel grid are rounded to a sixteenth of a pixel,
+// so a cache holds few masks however the shapes move.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +14,24 @@
 namespace engine {
 
 struct ShapeMaskKey {
+  /// The steps of a pixel that sizes and offsets are counted in.
+  static constexpr int32_t kSteps = 16;
   Sprite::Shape shape = Sprite::Shape::Circle;
-  // In eighths of a pixel: the shape's width and height, and its lower left corner within the mask.
-  int32_t width8 = 0, height8 = 0;
-  int32_t offsetX8 = 0, offsetY8 = 0;
+  // In steps: the shape's width and height, and its lower left corner within the mask.
+  int32_t width = 0, height = 0;
+  int32_t offsetX = 0, offsetY = 0;
   bool operator==(const ShapeMaskKey&) const = default;
+  /// The shape's size and its lower left corner within the mask, in pixels.
+  Vec2 Size() const { return Vec2{static_cast<float>(width), static_cast<float>(height)} / float{kSteps}; }
+  Vec2 Offset() const {
+    return Vec2{static_cast<float>(offsetX), static_cast<float>(offsetY)} / float{kSteps};
+  }
 };
 
 struct ShapeMaskKeyHash {
   size_t operator()(const ShapeMaskKey& k) const {
     uint64_t h = static_cast<uint64_t>(k.shape);
-    for (int32_t v : {k.width8, k.height8, k.offsetX8, k.offsetY8})
-      h = h * 1000003u ^ static_cast<uint32_t>(v);
+    for (int32_t v : {k.width, k.height, k.offsetX, k.offsetY}) h = h * 1000003u ^ static_cast<uint32_t>(v);
     return std::hash<uint64_t>{}(h);
   }
 };
@@ -46,8 +53,8 @@ class ShapeMask {
   static std::optional<ShapeMaskPlacement> Place(Sprite::Shape shape, Vec2 min, Vec2 size);
   /// The mask's width and height in pixels.
   static void Extent(const ShapeMaskKey& key, int& width, int& height);
-  /// The coverage of each pixel (0 to 255), rows from the top: the shape's outline with the one-pixel smooth
-  /// edge the renderer gives shapes drawn as geometry.
+  /// The coverage of each pixel (0 to 255), rows from the top: the share of the pixel's square inside the
+  /// shape's outline, computed exactly.
   static std::vector<uint8_t> Rasterise(const ShapeMaskKey& key);
 };
 

@@ -31,7 +31,7 @@ class Screenshot {
   static Picture Render();
   /// Writes a PNG; false after one error line.
   static bool SavePng(const Picture& picture, const std::string& path);
-  /// Reads a PNG (or any image SDL_image reads); false after one error line.
+  /// Reads a PNG; false after one error line.
   static bool LoadPng(const std::string& path, Picture& out);
   /// Writes the frame with the given frame counter (or the first one drawn after it) to a PNG: the window's
   /// picture when there is a window, else an offscreen render at the end of that frame.
