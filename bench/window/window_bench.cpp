@@ -190,11 +190,11 @@ bool WindowShown() {
 // How far the start-up has come: the login's profile, the loading screen, the start screen.
 std::string StartupReached() {
   std::string at = "booted";
-  BackendManager* backend = BackendManager::Instance.Get();
+  BackendManager* backend = BackendManager::Instance();
   if (backend) at = "entry content, logging in";
   if (backend && backend->UserData) at = "logged in";
   if (engine::FindObjectOfType<LoadUI>()) at = "loading screen, main content loading";
-  if (StartUI::Instance) at = "main content made";
+  if (StartUI::Instance()) at = "main content made";
   if (StartScreenDrawn()) at = "start screen";
   if (WindowShown()) at += ", window shown";
   return at;
