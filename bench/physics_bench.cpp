@@ -94,7 +94,7 @@ struct Box2DField {
     b2Vec2 origin, translation;
     float best = 1;
     bool hit = false;
-    b2Vec2 normal;
+    b2Vec2 normal{0, 0};
     float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
       const size_t i = reinterpret_cast<size_t>(field->tree.GetUserData(proxy));
       const b2Vec2 zero(0, 0);

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   }
   if (!headless) {
     std::string why;
-    auto platform = engine::CreateWindowPlatform({.width = width, .height = height, .audio = true}, &why);
+    auto platform = engine::CreateWindowPlatform({.title = {}, .width = width, .height = height, .audio = true}, &why);
     if (!platform) {
       // An unseen window would look like a hang; say why and how to play without one.
       engine::Log::Error("Chroma Volley: no window can be shown: " + why +
