@@ -1,12 +1,9 @@
 // Single-shape casts: faces, corners, grazing, starting inside or touching, and the cast's own limits.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <variant>
 
@@ -234,41 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
                  10,
                  Expected{2.5f, {-1, 0}, {0, 0}}}),
     [](const testing::TestParamInfo<CastCase>& param) { return param.param.name; });
-
-// The cast hands back a direction already of unit length unchanged; that shortcut must give the very floats
-// the division by the length in double gives, or hits would move by a rounding step.
-std::optional<Vec2> DividedByLength(Vec2 d) {
-  const double len = std::sqrt(double(d.x) * d.x + double(d.y) * d.y);
-  if (!(len > 1e-5)) return std::nullopt;
-  return Vec2{float(d.x / len), float(d.y / len)};
-}
-
-float Nudged(float v, int steps) {
-  return std::bit_cast<float>(uint32_t(int64_t(std::bit_cast<uint32_t>(v)) + steps));
-}
-
-TEST(UnitDirection, GivesTheFloatsOfTheDivisionByTheLength) {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> angle(-3.2f, 3.2f), side(-1, 1);
-  std::uniform_int_distribution<int> steps(-4, 4);
-  for (int i = 0; i < 400000; ++i) {
-    const float a = angle(random);
-    Vec2 d{std::cos(a), std::sin(a)};
-    if (i % 3 == 1) d = {Nudged(d.x, steps(random)), Nudged(d.y, steps(random))};
-    if (i % 3 == 2) d = {side(random), side(random)};
-    const std::optional<Vec2> got = World::UnitDirection(d), want = DividedByLength(d);
-    ASSERT_EQ(got.has_value(), want.has_value()) << d.x << ", " << d.y;
-    if (!got) continue;
-    ASSERT_EQ(std::bit_cast<uint32_t>(got->x), std::bit_cast<uint32_t>(want->x))
-        << std::hexfloat << d.x << ", " << d.y;
-    ASSERT_EQ(std::bit_cast<uint32_t>(got->y), std::bit_cast<uint32_t>(want->y))
-        << std::hexfloat << d.x << ", " << d.y;
-  }
-  for (Vec2 d :
-       {Vec2{1, 0}, Vec2{0, -1}, Vec2{-0.f, 1}, Vec2{1e-30f, 1}, Vec2{0, 0}, Vec2{1e-6f, 0}, Vec2{kNaN, 1}}) {
-    EXPECT_EQ(World::UnitDirection(d).has_value(), DividedByLength(d).has_value()) << d.x << ", " << d.y;
-  }
-}
 
 }  // namespace
 }  // namespace engine::physics

@@ -1,29 +1,11 @@
 #include "physics/world.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 
 namespace engine::physics {
 
 namespace {
-
-// Half the smaller gap between a nonzero finite float and its neighbours, exactly: any value nearer to it
-// than this rounds to it.
-double HalfGap(float v) {
-  const uint32_t bits = std::bit_cast<uint32_t>(std::fabs(v));
-  const double a = std::fabs(v);
-  const double up = std::bit_cast<float>(bits + 1) - a;
-  const double down = a - std::bit_cast<float>(bits - 1);
-  return std::min(up, down) * 0.5;
-}
-
-// Whether a component is its own quotient by the length: |len - 1| <= 0.5003 |squared - 1| + 2^-52.9 once
-// |squared - 1| <= 2^-10 (squared - 1 is exact there), so the double quotient lies within
-// |v| (0.5009 |squared - 1| + 2^-51.8) of v; nearer than half a gap, it rounds back to v.
-bool KeepsItself(float v, double off) {
-  return v == 0 || std::fabs(v) * (0.502 * off + 0x1p-50) < HalfGap(v);
-}
 
 bool IsFinite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
@@ -164,9 +146,10 @@ std::optional<CastHit> World::CircleCast(Vec2 origin, float radius, Vec2 directi
       !(distance >= 0) || layerMask == 0) {
     return std::nullopt;
   }
-  const std::optional<Vec2> unit = UnitDirection(direction);
-  if (!unit) return std::nullopt;
-  const Sweep sweep{origin, *unit, radius};
+  // Normalised in double so that huge components neither overflow nor lose the direction.
+  const double len = std::sqrt(double(direction.x) * direction.x + double(direction.y) * direction.y);
+  if (!(len > 1e-5)) return std::nullopt;
+  const Sweep sweep{origin, {float(direction.x / len), float(direction.y / len)}, radius};
 
   std::optional<SweepHit> best;
   uint32_t bestIndex = 0;
@@ -185,18 +168,6 @@ std::optional<CastHit> World::CircleCast(Vec2 origin, float radius, Vec2 directi
   });
   if (!best) return std::nullopt;
   return CastHit{best->distance, best->point, best->normal, {bestIndex, proxies_[bestIndex].generation}};
-}
-
-std::optional<Vec2> World::UnitDirection(Vec2 direction) {
-  // Normalised in double so that huge components neither overflow nor lose the direction.
-  const double squared = double(direction.x) * direction.x + double(direction.y) * direction.y;
-  // Most directions are unit length to float precision already, and then the square root and the
-  // divisions, the slowest steps of a short cast, give back the very same floats.
-  const double off = std::fabs(squared - 1);
-  if (off <= 0x1p-10 && KeepsItself(direction.x, off) && KeepsItself(direction.y, off)) return direction;
-  const double len = std::sqrt(squared);
-  if (!(len > 1e-5)) return std::nullopt;
-  return Vec2{float(direction.x / len), float(direction.y / len)};
 }
 
 std::optional<CastHit> World::RayCast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const {

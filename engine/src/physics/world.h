@@ -85,10 +85,6 @@ class World {
   /// The nearest hit of a ray: a circle cast of radius 0.
   std::optional<CastHit> RayCast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
 
-  /// A finite direction made unit length as the casts take it: each component over the length, both
-  /// reckoned in double; none when it is too short to have one.
-  static std::optional<Vec2> UnitDirection(Vec2 direction);
-
  private:
   enum class Kind : uint8_t { kBox, kCircle };
   struct Proxy {
