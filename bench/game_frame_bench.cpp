@@ -59,7 +59,8 @@ void SteadyFrames(benchmark::State& state, Items items) {
     game.Frame();
   }
   const uint64_t allocations = AllocationCounter::Count() - allocationsBefore;
-  PerBall(state, static_cast<double>(ballsBefore));
+  // Without balls the frame is the fixed part (screens, blocks, turret): the reference for the cost a ball adds.
+  if (ballsBefore > 0) PerBall(state, static_cast<double>(ballsBefore));
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["balls_end"] = static_cast<double>(game.LiveBalls());
@@ -144,7 +145,7 @@ void Register(const char* name, void (*fn)(benchmark::State&), std::vector<int64
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (int64_t skills : {0, 6}) {
-    for (int64_t balls : {100, 1000, 10000, 50000})
+    for (int64_t balls : {0, 100, 1000, 10000, 50000})
       Register("BM_GameFrame", BM_GameFrame, {balls, skills}, {"balls", "skills"}, FramesFor(balls));
   }
   for (int64_t balls : {1000, 10000, 50000})
