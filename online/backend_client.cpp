@@ -17,6 +17,7 @@
 #include "engine/loop/engine.h"
 #include "online/http_transport.h"
 #include "online/request_worker.h"
+#include "server/data_folder.h"
 #include "server/game_service.h"
 #include "server/service_api.h"
 
@@ -153,21 +154,7 @@ std::shared_ptr<BackendTransport> MakeInProcessTransport(
 }
 
 std::string DefaultDatabasePath() {
-  namespace fs = std::filesystem;
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    base = fs::current_path();
-  }
-  fs::path dir = base / "chroma-volley";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  // Every player's private data is in there: the folder is its owner's alone (the file is made 0600).
-  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-  return (dir / "backend.sqlite").string();
+  return PrivateDatabasePath("chroma-volley");
 }
 
 std::string DatabaseFolderProblem(const std::string& databasePath) {

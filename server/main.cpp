@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "server/data_folder.h"
 #include "server/game_service.h"
 #include "server/http_server.h"
 
@@ -38,24 +38,6 @@ std::optional<long long> Number(const char* text, long long low, long long high)
   long long value = std::strtoll(text, &end, 10);
   if (errno != 0 || end == text || *end != '\0' || value < low || value > high) return std::nullopt;
   return value;
-}
-
-// The database folder holds every player's private data: it is made for its owner alone.
-std::string DefaultDatabase() {
-  namespace fs = std::filesystem;
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    base = fs::current_path();
-  }
-  fs::path dir = base / "chroma-volley-server";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-  return (dir / "backend.sqlite").string();
 }
 
 }  // namespace
@@ -138,7 +120,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  if (database.empty()) database = DefaultDatabase();
+  if (database.empty()) database = PrivateDatabasePath("chroma-volley-server");
   auto opened = server::GameService::Open(database, server::Clock::System(), serviceOptions);
   if (!opened) {
     std::fprintf(stderr, "chroma_volley_server: %s: %s\n", opened.Error().name.c_str(),
