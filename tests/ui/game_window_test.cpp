@@ -44,10 +44,8 @@ Vec2 Centre(const RectTransform& rect) {
 }
 
 TEST(UiWindow, TheGameStartsOnTheLanguageChoiceAndChoosingEnglishChangesThePicture) {
-  if (!std::getenv("DISPLAY")) {
-    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
-    GTEST_SKIP() << "no DISPLAY";
-  }
+  // The test command runs these under xvfb-run (UiWindow.UnderXvfb); without a display they fail, never skip.
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no DISPLAY: run under xvfb-run";
   Settings::Reset();
   Settings::Override("deviceId", "xvfb-window-player");
   Engine engine(EngineOptions{.headless = false, .seed = 1, .screenWidth = 540, .screenHeight = 960});

@@ -37,10 +37,8 @@ int BrightPixels(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(UiWindow, DrawsTextInThreeScriptsAndTwoDifferentFramesDiffer) {
-  if (!std::getenv("DISPLAY")) {
-    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
-    GTEST_SKIP() << "no DISPLAY";
-  }
+  // The test command runs these under xvfb-run (UiWindow.UnderXvfb); without a display they fail, never skip.
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no DISPLAY: run under xvfb-run";
   Engine engine(EngineOptions{.headless = false, .seed = 1, .screenWidth = 540, .screenHeight = 960});
   // No pacing: the frames come as fast as they are drawn.
   engine.SetTargetFrameRate(0);
@@ -92,10 +90,8 @@ struct WindowShape {
 // Each renderer of the window draws a ball, its outline and a block as the exact share of each pixel inside
 // the outline: interiors and outsides exact, edges within 2 of 255 levels.
 TEST(UiWindow, BothRenderersDrawSmallShapesAsTheirExactCoverage) {
-  if (!std::getenv("DISPLAY")) {
-    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
-    GTEST_SKIP() << "no DISPLAY";
-  }
+  // The test command runs these under xvfb-run (UiWindow.UnderXvfb); without a display they fail, never skip.
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no DISPLAY: run under xvfb-run";
   const WindowShape shapes[] = {{Sprite::Shape::Circle, {100.375f, 700.6875f}, {18, 18}},
                                 {Sprite::Shape::Circle, {300.5f, 500.25f}, {24, 24}},
                                 {Sprite::Shape::RoundedSquare, {420.625f, 200.4375f}, {54, 54}}};
@@ -151,10 +147,8 @@ TEST(UiWindow, BothRenderersDrawSmallShapesAsTheirExactCoverage) {
 // dropped: the source keeps time silently and nothing reaches a device; once the output is there sounds play
 // through it. Closing the window while the output is still opening waits for it and closes it.
 TEST(UiWindow, SoundsPlayedBeforeTheSoundOutputIsReadyAreDropped) {
-  if (!std::getenv("DISPLAY")) {
-    if (std::getenv("CV_REQUIRE_DISPLAY")) FAIL() << "no DISPLAY: run under xvfb-run";
-    GTEST_SKIP() << "no DISPLAY";
-  }
+  // The test command runs these under xvfb-run (UiWindow.UnderXvfb); without a display they fail, never skip.
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no DISPLAY: run under xvfb-run";
   auto clip = std::make_shared<AudioClip>();
   clip->name = "click";
   clip->sampleRate = 22050;
