@@ -54,7 +54,7 @@ void SlabHeap::Unlink(SizeClass& sc, Slab* slab) {
 
 void SlabHeap::Release(Slab* slab) {
   slab->~Slab();
-  ::operator delete (static_cast<void*>(slab), kSlabBytes, std::align_val_t{kSlabBytes});
+  ::operator delete(static_cast<void*>(slab), std::align_val_t{kSlabBytes});
   --slabs_;
 }
 
