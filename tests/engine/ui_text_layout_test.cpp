@@ -5,22 +5,12 @@
 #include "engine/src/text/rich_text.h"
 #include "engine/src/text/text_layout.h"
 #include "engine/src/text/utf8.h"
+#include "tests/engine/fixed_font.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
 
 namespace {
-
-// Every character is half its size wide; a line is 1.25 sizes tall with the baseline at one size.
-class FixedFont : public FontMetrics {
- public:
-  bool Available() override { return true; }
-  float Width(std::string_view text, int px) override {
-    return static_cast<float>(Utf8::CountCodePoints(text)) * static_cast<float>(px) * 0.5f;
-  }
-  float LineHeight(int px) override { return static_cast<float>(px) * 1.25f; }
-  float Ascent(int px) override { return static_cast<float>(px); }
-};
 
 struct SpanView {
   std::string text;
